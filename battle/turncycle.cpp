@@ -1,0 +1,151 @@
+#include "battle/turncycle.h"
+
+#include "battle/kartprocedure.h"
+#include "duel/codec.h"
+
+#include <exception>
+
+namespace zel {
+
+TFighterStats PlaceholderOpponentStats() {
+    TFighterStats s;
+    s.Life = 20;
+    s.Mana = s.Stone = s.Creatures = 5;
+    s.ManaGrowth = s.StoneGrowth = s.CreatureGrowth = 1;
+    return s;
+}
+
+void StartBattle(GameState& g) {
+    // A failed fetch ends the start here: no stats, hand or message from a stale account.
+    g.Host->LoadDeck();
+    g.Host->LoadProfile();
+
+    g.PlayerStats = g.Profile.BaseStats;
+    g.OpponentStats = PlaceholderOpponentStats();
+    for (int slot = 1; slot <= kHandSize; ++slot) {
+        DrawCard(g, slot);
+    }
+    if (g.PlayerStats.Life < 0) {
+        g.PlayerStats.Life = 0;
+    }
+    g.OutBuffer = ComposeStartMessage(g.PlayerStats);
+
+    g.Host->SetLeaveButtonVisible(false);
+    g.BattleOver = false;
+    g.CardPlayed = false;
+
+    g.Host->RedrawBattle();
+    g.Host->ShowBattleScreen();
+}
+
+void DrawCard(GameState& g, int slot) {
+    const int r = RandomInt(g, 1, kDeckSize);
+    g.Hand[static_cast<std::size_t>(slot - 1)] = g.Deck[static_cast<std::size_t>(r - 1)];
+}
+
+void PlayCard(GameState& g, int slot) {
+    if (!g.MyTurn || g.BattleOver || slot < 1 || slot > kHandSize) {
+        return;
+    }
+    // A name no entry carries is refused like an unaffordable card, not judged by whatever
+    // the previous play left in CardPlayed.
+    g.CardPlayed = false;
+    const std::string name = g.Hand[static_cast<std::size_t>(slot - 1)];
+    for (const auto& entry : g.CardCatalogue) {
+        if (entry.Name == name) {
+            ResolveCard(g, entry);
+        }
+    }
+    if (g.CardPlayed) {
+        DrawCard(g, slot);
+        g.Host->RedrawBattle();
+    }
+}
+
+void EndTurn(GameState& g) {
+    if (g.BattleOver) {
+        return;
+    }
+    if (g.PlayerStats.Life < 0) {
+        g.PlayerStats.Life = 0;
+    }
+    if (g.OpponentStats.Life < 0) {
+        g.OpponentStats.Life = 0;
+    }
+    g.MyTurn = false;
+    g.OutBuffer = ComposeTurnMessage(g.PlayerStats, g.OpponentStats);
+    const std::string message = std::move(g.OutBuffer);
+    g.OutBuffer.clear();
+    g.Host->SendToPeer(message);
+    g.Host->SetEndTurnButtonVisible(false);
+    CheckOutcome(g);
+}
+
+void ApplyTurnMessage(GameState& g, const std::array<std::int32_t, 36>& fields) {
+    for (int i = 0; i < TFighterStats::kCount; ++i) {
+        g.OpponentStats[i] = fields[static_cast<std::size_t>(i)];
+        g.PlayerStats[i] = fields[static_cast<std::size_t>(i + TFighterStats::kCount)];
+    }
+    CheckOutcome(g);
+    ApplyGrowth(g);
+    g.MyTurn = true;
+}
+
+void ApplyStartMessage(GameState& g, const TFighterStats& senderStats) { g.OpponentStats = senderStats; }
+
+Outcome JudgeTowers(const TFighterStats& player, const TFighterStats& opponent) {
+    if (player.Life < 1) {
+        return Outcome::Defeat;
+    }
+    if (player.Life > 99) {
+        return Outcome::Victory;
+    }
+    if (opponent.Life < 1) {
+        return Outcome::Victory;
+    }
+    if (opponent.Life > 99) {
+        return Outcome::Defeat;
+    }
+    return Outcome::None;
+}
+
+void CheckOutcome(GameState& g) {
+    // One duel, one verdict: the first condition that holds decides, and a settled duel is
+    // never rewarded again.
+    if (g.BattleOver) {
+        return;
+    }
+    const Outcome outcome = JudgeTowers(g.PlayerStats, g.OpponentStats);
+    if (outcome == Outcome::None) {
+        return;
+    }
+    const bool victory = outcome == Outcome::Victory;
+    g.Profile.Money += victory ? kVictoryMoney : kDefeatMoney;
+    g.Host->SetLeaveButtonVisible(true);
+    g.Host->CloseDuelLink();
+    g.Host->ArenaDuelSettled();
+    if (victory) {
+        ++g.Profile.Wins;
+    } else {
+        ++g.Profile.Losses;
+    }
+    // A failed save must not leave the duel open to a second verdict: finish settling, then
+    // let the error reach the player.
+    std::exception_ptr saveError;
+    try {
+        g.Host->SaveProfile();
+    } catch (...) {
+        saveError = std::current_exception();
+    }
+    g.Host->ShowCity();
+    g.BattleOver = true;
+    if (saveError) {
+        std::rethrow_exception(saveError);
+    }
+}
+
+void LeaveBattle(GameState& g) { g.Host->ParkBattleScreen(); }
+
+void GoToCity(GameState& g) { g.Host->BringCityToFront(); }
+
+} // namespace zel
