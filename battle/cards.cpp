@@ -4,7 +4,6 @@
 #include "battle/textfile.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace zel {
 
@@ -16,15 +15,18 @@ constexpr std::size_t kPricePos = 58;
 
 int ParseThreeCharField(const std::string& field) { return StrToInt(field); }
 
-std::string FormatThreeCharField(std::int32_t value) {
+void WriteThreeCharField(char* out, std::int32_t value) {
     const std::int32_t v = std::clamp<std::int32_t>(value, -99, 999);
-    char buf[8];
-    if (v < 0) {
-        std::snprintf(buf, sizeof buf, "-%02d", -v);
-    } else {
-        std::snprintf(buf, sizeof buf, "%03d", v);
-    }
-    return buf;
+    const int magnitude = v < 0 ? -v : v;
+    out[0] = v < 0 ? '-' : static_cast<char>('0' + magnitude / 100);
+    out[1] = static_cast<char>('0' + magnitude / 10 % 10);
+    out[2] = static_cast<char>('0' + magnitude % 10);
+}
+
+std::string FormatThreeCharField(std::int32_t value) {
+    std::string field(3, '0');
+    WriteThreeCharField(field.data(), value);
+    return field;
 }
 
 void ParseDefinitionLine(const std::string& line, TSvoystvaKart& card) {

@@ -55,6 +55,7 @@ int ParseThreeCharField(const std::string& field);
 // zeros, -1..-99 as "-" and two digits. Values beyond that range are clamped so that a field
 // can never spill into its neighbour.
 std::string FormatThreeCharField(std::int32_t value);
+void WriteThreeCharField(char* out, std::int32_t value); // writes exactly three characters
 
 // First entry whose name matches exactly, or nullptr.
 const TSvoystvaKart* FindCard(const TCardCatalogue& catalogue, const std::string& name);

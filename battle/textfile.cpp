@@ -69,7 +69,7 @@ const std::string& LineReader::Next() {
     return empty_;
 }
 
-bool TryStrToInt(const std::string& text, int& value) {
+bool TryStrToInt(std::string_view text, int& value) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') {
         ++i;

@@ -5,6 +5,7 @@
 // Texts stay bytes here; conversion to display text happens at the screen edge.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zel {
@@ -40,7 +41,7 @@ private:
 int StrToInt(const std::string& text);
 
 // Same rule, without the error: false when the text does not read as an integer.
-bool TryStrToInt(const std::string& text, int& value);
+bool TryStrToInt(std::string_view text, int& value);
 
 std::string IntToStr(long long value);
 

@@ -12,18 +12,38 @@ std::string EncodeField(std::int32_t value) { return FormatThreeCharField(value)
 namespace {
 
 void AppendBlock(std::string& out, const TFighterStats& stats) {
-    for (int i = 0; i < TFighterStats::kCount; ++i) {
-        out += EncodeField(stats[i]);
+    std::size_t at = out.size();
+    out.resize(at + TFighterStats::kCount * kFieldLength);
+    for (int i = 0; i < TFighterStats::kCount; ++i, at += kFieldLength) {
+        WriteThreeCharField(out.data() + at, stats[i]);
     }
+}
+
+// The common shapes "ddd" and "-dd" without the general conversion; anything else falls back.
+bool ReadField(std::string_view field, int& value) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (digit(field[1]) && digit(field[2])) {
+        const int low = (field[1] - '0') * 10 + (field[2] - '0');
+        if (digit(field[0])) {
+            value = (field[0] - '0') * 100 + low;
+            return true;
+        }
+        if (field[0] == '-') {
+            value = -low;
+            return true;
+        }
+    }
+    return TryStrToInt(field, value);
 }
 
 bool DecodeFields(const std::string& text, std::size_t count, std::int32_t* out) {
     if (text.size() < kPrefixLength + count * kFieldLength) {
         return false;
     }
+    const std::string_view view(text);
     for (std::size_t k = 0; k < count; ++k) {
         int value = 0;
-        if (!TryStrToInt(text.substr(kPrefixLength + k * kFieldLength, kFieldLength), value)) {
+        if (!ReadField(view.substr(kPrefixLength + k * kFieldLength, kFieldLength), value)) {
             return false;
         }
         out[k] = value;

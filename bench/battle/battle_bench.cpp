@@ -1,0 +1,47 @@
+// Card resolution and whole headless duels: the rules must never be what slows a duel down.
+
+#include "battle/kartprocedure.h"
+#include "support/headlessduel.h"
+
+#include <benchmark/benchmark.h>
+
+namespace zel {
+namespace {
+
+void BM_ResolveCard(benchmark::State& state) {
+    GameState g;
+    TSvoystvaKart card;
+    card.Deltas.Mana = -1;
+    card.Deltas.Vampirism1 = 1;
+    card.Attack = -7;
+    g.OpponentStats.Defense1 = 10;
+    g.OpponentStats.Defense2 = 1;
+    g.OpponentStats.AntiAttack = 5;
+    for (auto _ : state) {
+        g.PlayerStats.Mana = 100;
+        g.PlayerStats.Life = 50;
+        g.OpponentStats.Life = 50;
+        ResolveCard(g, card);
+        benchmark::DoNotOptimize(g.PlayerStats);
+        benchmark::DoNotOptimize(g.OpponentStats);
+    }
+}
+BENCHMARK(BM_ResolveCard);
+
+void BM_WholeHeadlessDuel(benchmark::State& state) {
+    unsigned seed = 1;
+    std::int64_t turns = 0;
+    test::HeadlessSide a;
+    test::HeadlessSide b;
+    for (auto _ : state) {
+        test::PrepareSides(a, b, seed++);
+        turns += test::RunHeadlessDuel(a, b);
+        benchmark::DoNotOptimize(a.g.Profile);
+    }
+    state.counters["duels/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["turns/duel"] = static_cast<double>(turns) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_WholeHeadlessDuel);
+
+} // namespace
+} // namespace zel
