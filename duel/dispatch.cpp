@@ -1,0 +1,104 @@
+#include "duel/dispatch.h"
+
+#include "battle/turncycle.h"
+#include "duel/codec.h"
+
+namespace zel {
+
+void ProcessPeerText(GameState& g, PeerTextView& view, const std::string& text) {
+    // 1. Chat scan: every "c:" anywhere blanks itself and adds the whole working copy as a line.
+    std::string working = text;
+    for (std::size_t p = 0; p + 1 < working.size(); ++p) {
+        if (working[p] == 'c' && working[p + 1] == ':') {
+            working[p] = ' ';
+            working[p + 1] = ' ';
+            view.AppendChatLine(working);
+        }
+    }
+
+    // 2. Info scan: the payload is everything from the third character on, wherever "i:" stood.
+    std::string info;
+    if (text.find(kInfoPrefix) != std::string::npos) {
+        info = text.size() > kPrefixLength ? text.substr(kPrefixLength) : std::string();
+    }
+    g.Hand[kInfoSlot - 1] = info;
+
+    // 3.
+    view.RedrawBattle();
+
+    // 4.-7. Only the prefix at the start counts.
+    if (text.starts_with(kNamePrefix)) {
+        view.SetOpponentName("  " + text.substr(kPrefixLength));
+    }
+    if (text.starts_with(kPicturePrefix)) {
+        view.LoadOpponentPicture(text.substr(kPrefixLength));
+    }
+    if (text.starts_with(kStartPrefix)) {
+        if (const auto stats = DecodeStartMessage(text)) {
+            ApplyStartMessage(g, *stats);
+        }
+    }
+    if (text.starts_with(kTurnPrefix)) {
+        if (const auto fields = DecodeTurnMessage(text)) {
+            ApplyTurnMessage(g, *fields);
+        }
+    }
+}
+
+namespace {
+
+bool IsFieldChar(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == ' '; }
+
+// Length of the start or turn message that begins at `at`, or 0 when none does.
+std::size_t FixedMessageAt(const std::string& text, std::size_t at) {
+    std::size_t length = 0;
+    if (text.compare(at, kPrefixLength, kStartPrefix) == 0) {
+        length = kStartMessageLength;
+    } else if (text.compare(at, kPrefixLength, kTurnPrefix) == 0) {
+        length = kTurnMessageLength;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size()) {
+        return 0;
+    }
+    for (std::size_t i = at + kPrefixLength; i < at + length; ++i) {
+        if (!IsFieldChar(text[i])) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+} // namespace
+
+std::vector<std::string> SplitReceivedText(const std::string& text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        if (const std::size_t length = FixedMessageAt(text, start)) {
+            parts.push_back(text.substr(start, length));
+            start += length;
+            continue;
+        }
+        // Another kind of message runs until the next whole start or turn message, if any.
+        std::size_t next = start + 1;
+        while (next < text.size() && FixedMessageAt(text, next) == 0) {
+            ++next;
+        }
+        parts.push_back(text.substr(start, next - start));
+        start = next;
+    }
+    return parts;
+}
+
+bool ComposeChat(GameState& g, PeerTextView& view, const std::string& chatLine) {
+    if (chatLine.empty()) {
+        return false;
+    }
+    view.AppendChatLine(chatLine);
+    g.OutBuffer = ComposeChatMessage(chatLine);
+    return true;
+}
+
+} // namespace zel

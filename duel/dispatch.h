@@ -1,0 +1,35 @@
+#pragma once
+// What a received duel text does on this side: chat lines, the information text, the
+// opponent's name and picture, and the start and turn messages handed to the turn cycle.
+// Pure logic: the battle screen's few elements are reached through PeerTextView.
+
+#include "battle/gamestate.h"
+
+#include <string>
+#include <vector>
+
+namespace zel {
+
+class PeerTextView {
+public:
+    virtual ~PeerTextView() = default;
+    virtual void AppendChatLine(const std::string& line) = 0;
+    virtual void SetOpponentName(const std::string& caption) = 0;
+    // Loads the opponent's portrait; a file that cannot be loaded keeps the previous picture.
+    virtual void LoadOpponentPicture(const std::string& fileName) = 0;
+    virtual void RedrawBattle() = 0;
+};
+
+// Runs the steps for one received text, always all of them, in their order.
+void ProcessPeerText(GameState& g, PeerTextView& view, const std::string& text);
+
+// Splits the bytes of one read into the messages it holds. Normally that is the whole read;
+// but a start or turn message glued before or after another message is cut out at its fixed
+// length, so that a chat line or a second message arriving in the same read never costs a turn.
+std::vector<std::string> SplitReceivedText(const std::string& text);
+
+// Composes a chat message from the battle screen's chat line: the line is appended to the own
+// chat list and the message replaces whatever waited in OutBuffer. An empty line does nothing.
+bool ComposeChat(GameState& g, PeerTextView& view, const std::string& chatLine);
+
+} // namespace zel
