@@ -17,7 +17,7 @@ void PollLoop::TimerTimer() {
             step();
         } catch (const GameError& e) {
             if (hooks_.showError) {
-                hooks_.showError(QString::fromUtf8(e.what()));
+                hooks_.showError(e.what());
             }
         }
     };

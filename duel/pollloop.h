@@ -30,7 +30,7 @@ public:
         std::function<void(const QString&)> showAddress; // the whole label text
         std::function<void(const std::string&)> dispatch; // ProcessPeerText on this client
         std::function<void()> redraw;
-        std::function<void(const QString&)> showError; // the handler boundary's error box
+        std::function<void(const std::string&)> showError; // the error box, with the program's text
     };
 
     PollLoop(GameState& g, PeerLink& link, Hooks hooks, QObject* parent = nullptr);

@@ -39,7 +39,7 @@ HeadlessPeer::HeadlessPeer(quint16 port, AccountHooks account, QObject* parent)
 
     PollLoop::Hooks hooks;
     hooks.dispatch = [this](const std::string& text) { ProcessPeerText(g_, *view_, text); };
-    hooks.showError = [this](const QString& text) { lastError_ = text; };
+    hooks.showError = [this](const std::string& text) { lastError_ = QString::fromStdString(text); };
     loop_ = new PollLoop(g_, *link_, std::move(hooks), this);
 
     connect(link_, &PeerLink::hostConnected, this, &HeadlessPeer::OnConnected);
