@@ -49,23 +49,32 @@ namespace {
 
 bool IsFieldChar(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == ' '; }
 
-// Length of the start or turn message that begins at `at`, or 0 when none does.
-std::size_t FixedMessageAt(const std::string& text, std::size_t at) {
-    std::size_t length = 0;
+// Length of a start or turn message whose prefix stands at `at`, or 0.
+std::size_t FixedLengthAt(const std::string& text, std::size_t at) {
     if (text.compare(at, kPrefixLength, kStartPrefix) == 0) {
-        length = kStartMessageLength;
-    } else if (text.compare(at, kPrefixLength, kTurnPrefix) == 0) {
-        length = kTurnMessageLength;
-    } else {
-        return 0;
+        return kStartMessageLength;
     }
-    if (at + length > text.size()) {
-        return 0;
+    if (text.compare(at, kPrefixLength, kTurnPrefix) == 0) {
+        return kTurnMessageLength;
     }
-    for (std::size_t i = at + kPrefixLength; i < at + length; ++i) {
+    return 0;
+}
+
+// True when the payload from `at` up to `end` holds only characters a field can hold.
+bool FieldsOnly(const std::string& text, std::size_t at, std::size_t end) {
+    for (std::size_t i = at + kPrefixLength; i < end; ++i) {
         if (!IsFieldChar(text[i])) {
-            return 0;
+            return false;
         }
+    }
+    return true;
+}
+
+// Length of the whole start or turn message that begins at `at`, or 0 when none does.
+std::size_t FixedMessageAt(const std::string& text, std::size_t at) {
+    const std::size_t length = FixedLengthAt(text, at);
+    if (length == 0 || at + length > text.size() || !FieldsOnly(text, at, at + length)) {
+        return 0;
     }
     return length;
 }
@@ -90,6 +99,11 @@ std::vector<std::string> SplitReceivedText(const std::string& text) {
         start = next;
     }
     return parts;
+}
+
+bool IsUnfinishedFixedMessage(const std::string& piece) {
+    const std::size_t length = FixedLengthAt(piece, 0);
+    return length != 0 && piece.size() < length && FieldsOnly(piece, 0, piece.size());
 }
 
 bool ComposeChat(GameState& g, PeerTextView& view, const std::string& chatLine) {

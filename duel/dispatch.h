@@ -28,6 +28,9 @@ void ProcessPeerText(GameState& g, PeerTextView& view, const std::string& text);
 // length, so that a chat line or a second message arriving in the same read never costs a turn.
 std::vector<std::string> SplitReceivedText(const std::string& text);
 
+// True when `piece` is the beginning of a start or turn message that a later read may complete.
+bool IsUnfinishedFixedMessage(const std::string& piece);
+
 // Composes a chat message from the battle screen's chat line: the line is appended to the own
 // chat list and the message replaces whatever waited in OutBuffer. An empty line does nothing.
 bool ComposeChat(GameState& g, PeerTextView& view, const std::string& chatLine);

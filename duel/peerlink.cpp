@@ -51,29 +51,6 @@ bool IsDottedIPv4(const QString& text) {
     return true;
 }
 
-bool IsFieldChar(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == ' '; }
-
-// True when `piece` is the beginning of a start or turn message that the next read may complete.
-bool IsUnfinishedFixedMessage(const std::string& piece) {
-    std::size_t length = 0;
-    if (piece.starts_with(kStartPrefix)) {
-        length = kStartMessageLength;
-    } else if (piece.starts_with(kTurnPrefix)) {
-        length = kTurnMessageLength;
-    } else {
-        return false;
-    }
-    if (piece.size() >= length) {
-        return false;
-    }
-    for (std::size_t i = kPrefixLength; i < piece.size(); ++i) {
-        if (!IsFieldChar(piece[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 PeerLink::PeerLink(GameState& g, quint16 port, QObject* parent)

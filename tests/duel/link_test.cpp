@@ -73,6 +73,17 @@ TEST_F(LinkPair, AChatAndATurnInOneWriteAreTwoEntriesAndTheTurnIsKept) {
     EXPECT_EQ(Receive(*joiner), turn);
 }
 
+TEST_F(LinkPair, ATurnMessageSplitAcrossTwoReadsArrivesWhole) {
+    Connect();
+    const std::string turn = ComposeTurnMessage(PlaceholderOpponentStats(), PlaceholderOpponentStats());
+    host->SendToPeer(turn.substr(0, 40));
+    QTest::qWait(30);
+    EXPECT_FALSE(joiner->HasReceived());
+    host->SendToPeer(turn.substr(40));
+    EXPECT_EQ(Receive(*joiner), turn);
+    EXPECT_FALSE(joiner->HasReceived());
+}
+
 TEST_F(LinkPair, ASecondPeerIsRefusedAndTheDuelGoesOn) {
     Connect();
     QSignalSpy hostUp(host.get(), &PeerLink::hostConnected);
