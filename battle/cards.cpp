@@ -15,12 +15,34 @@ constexpr std::size_t kPricePos = 58;
 
 int ParseThreeCharField(const std::string& field) { return StrToInt(field); }
 
+namespace {
+
+// Every field a value can have, -99 to 999: a turn message writes 36 of them, and the duel
+// simulator writes millions.
+struct FieldTable {
+    static constexpr int kLow = -99;
+    static constexpr int kHigh = 999;
+    std::array<std::array<char, 3>, kHigh - kLow + 1> text{};
+    constexpr FieldTable() {
+        for (int v = kLow; v <= kHigh; ++v) {
+            const int magnitude = v < 0 ? -v : v;
+            auto& f = text[static_cast<std::size_t>(v - kLow)];
+            f[0] = v < 0 ? '-' : static_cast<char>('0' + magnitude / 100);
+            f[1] = static_cast<char>('0' + magnitude / 10 % 10);
+            f[2] = static_cast<char>('0' + magnitude % 10);
+        }
+    }
+};
+constexpr FieldTable kFields;
+
+} // namespace
+
 void WriteThreeCharField(char* out, std::int32_t value) {
-    const std::int32_t v = std::clamp<std::int32_t>(value, -99, 999);
-    const int magnitude = v < 0 ? -v : v;
-    out[0] = v < 0 ? '-' : static_cast<char>('0' + magnitude / 100);
-    out[1] = static_cast<char>('0' + magnitude / 10 % 10);
-    out[2] = static_cast<char>('0' + magnitude % 10);
+    const std::int32_t v = std::clamp<std::int32_t>(value, FieldTable::kLow, FieldTable::kHigh);
+    const auto& f = kFields.text[static_cast<std::size_t>(v - FieldTable::kLow)];
+    out[0] = f[0];
+    out[1] = f[1];
+    out[2] = f[2];
 }
 
 std::string FormatThreeCharField(std::int32_t value) {
