@@ -1,8 +1,13 @@
 #pragma once
 // A simple card-choosing strategy for sides without a player: the duel simulator and the
 // headless peer share it, so a practice duel plays like the balance figures say.
+// It looks one card ahead: each affordable card is tried on copies of the two stat blocks and
+// scored by how much nearer it brings either tower to its end, plus what its growth is worth.
 
 #include "battle/gamestate.h"
+
+#include <functional>
+#include <string>
 
 namespace zel {
 
@@ -15,5 +20,17 @@ int ChooseCardSlot(const GameState& g, int playsThisTurn);
 
 // Plays this side's whole turn with the strategy, then ends it (unless a card ended it).
 void PlayStrategyTurn(GameState& g);
+
+// The same turn, reporting the name of every card that was applied (for play statistics).
+void PlayStrategyTurn(GameState& g, const std::function<void(const std::string&)>& onPlayed);
+
+// What `card` would leave of the two blocks if this side played it now: the rules of card
+// resolution on copies, without ending a turn. False when the card is not affordable.
+bool PreviewCard(const TFighterStats& player, const TFighterStats& opponent, const TSvoystvaKart& card,
+                 TFighterStats& playerAfter, TFighterStats& opponentAfter);
+
+// The strategy's judgement of a position from the side that holds `player`; a settled duel
+// scores far beyond any open one.
+double EvaluatePosition(const TFighterStats& player, const TFighterStats& opponent);
 
 } // namespace zel
