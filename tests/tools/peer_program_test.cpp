@@ -1,0 +1,136 @@
+// zelluria-peer as a program: two of them duel over loopback to an outcome, and one whose
+// link fails or whose opponent leaves says so with exit code 2.
+
+#include "account/profilefiles.h"
+#include "battle/cards.h"
+#include "battle/textfile.h"
+#include "battle/turncycle.h"
+#include "support/headlessduel.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace zel {
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+// A working directory holding the three files the peer reads.
+void PrepareWorkDir(const QString& dir) {
+    GameState g;
+    test::FillFixtureCatalogue(g.CardCatalogue);
+    std::vector<std::string> lines;
+    for (int i = 0; i < kCardKinds; ++i) {
+        const TSvoystvaKart& card = g.CardCatalogue[static_cast<std::size_t>(i)];
+        lines.push_back(card.Name.empty() ? "Unused" + std::to_string(i) : card.Name);
+        lines.push_back(FormatDefinitionLine(card));
+    }
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir);
+    WriteTextLines("svoystvakart.ini", lines);
+    for (int i = 0; i < kDeckSize; ++i) {
+        g.Deck[static_cast<std::size_t>(i)] = g.CardCatalogue[static_cast<std::size_t>(i % 9)].Name;
+    }
+    g.Profile.Money = 30;
+    g.Profile.BaseStats = PlaceholderOpponentStats();
+    WriteDeckFile(g);
+    WriteProfileFile(g);
+    QDir::setCurrent(previous);
+}
+
+quint16 FreePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+QString LastLine(QProcess& p) {
+    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return lines.isEmpty() ? QString() : lines.last().trimmed();
+}
+
+struct PeerProcess {
+    QTemporaryDir dir;
+    QProcess process;
+    PeerProcess() { PrepareWorkDir(dir.path()); }
+    void Start(const QStringList& role, quint16 port) {
+        process.start(QStringLiteral(ZELLURIA_PEER),
+                      role + QStringList{QStringLiteral("--port"), QString::number(port), QStringLiteral("--dir"), dir.path()});
+        ASSERT_TRUE(process.waitForStarted(kWaitMs));
+    }
+    GameState Profile() const {
+        GameState g;
+        ReadProfileFile(g.Profile, dir.filePath(QStringLiteral("profil.txt")).toStdString());
+        return g;
+    }
+};
+
+TEST(PeerProgram, TwoPeersDuelToOppositeVerdictsAndSaveTheirRewards) {
+    const quint16 port = FreePort();
+    PeerProcess host;
+    PeerProcess joiner;
+    host.Start({QStringLiteral("--host")}, port);
+    // The host prints its port once it listens.
+    ASSERT_TRUE(host.process.waitForReadyRead(kWaitMs));
+    host.process.readLine();
+    joiner.Start({QStringLiteral("--join"), QStringLiteral("127.0.0.1")}, port);
+
+    ASSERT_TRUE(host.process.waitForFinished(kWaitMs));
+    ASSERT_TRUE(joiner.process.waitForFinished(kWaitMs));
+    EXPECT_EQ(host.process.exitCode(), 0) << host.process.readAllStandardError().toStdString();
+    EXPECT_EQ(joiner.process.exitCode(), 0) << joiner.process.readAllStandardError().toStdString();
+    const QString h = LastLine(host.process);
+    const QString j = LastLine(joiner.process);
+    EXPECT_TRUE((h == QStringLiteral("victory") && j == QStringLiteral("defeat")) ||
+                (h == QStringLiteral("defeat") && j == QStringLiteral("victory")))
+        << h.toStdString() << " / " << j.toStdString();
+    const TProfile hp = host.Profile().Profile;
+    const TProfile jp = joiner.Profile().Profile;
+    EXPECT_EQ(hp.Money + jp.Money, 30 + 30 + 7 + 3);
+    EXPECT_EQ(hp.Wins + jp.Wins, 1);
+    EXPECT_EQ(hp.Losses + jp.Losses, 1);
+}
+
+TEST(PeerProgram, NobodyListeningOrAPeerThatLeavesGivesExitCodeTwo) {
+    PeerProcess lonely;
+    lonely.Start({QStringLiteral("--join"), QStringLiteral("127.0.0.1")}, FreePort());
+    ASSERT_TRUE(lonely.process.waitForFinished(kWaitMs));
+    EXPECT_EQ(lonely.process.exitCode(), 2);
+
+    // A bare socket joins, takes the start message and hangs up mid-duel.
+    const quint16 port = FreePort();
+    PeerProcess host;
+    host.Start({QStringLiteral("--host")}, port);
+    ASSERT_TRUE(host.process.waitForReadyRead(kWaitMs));
+    QTcpSocket quitter;
+    quitter.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(quitter.waitForConnected(kWaitMs));
+    ASSERT_TRUE(quitter.waitForReadyRead(kWaitMs));
+    quitter.disconnectFromHost();
+    ASSERT_TRUE(host.process.waitForFinished(kWaitMs));
+    EXPECT_EQ(host.process.exitCode(), 2);
+    EXPECT_EQ(host.Profile().Profile.Money, 30); // nothing was settled
+}
+
+TEST(PeerProgram, BadArgumentsAreRefused) {
+    QProcess p;
+    p.start(QStringLiteral(ZELLURIA_PEER), {QStringLiteral("--host"), QStringLiteral("--join"), QStringLiteral("1.2.3.4")});
+    ASSERT_TRUE(p.waitForFinished(kWaitMs));
+    EXPECT_NE(p.exitCode(), 0);
+    EXPECT_NE(p.exitCode(), 2);
+}
+
+} // namespace
+} // namespace zel
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
