@@ -1,0 +1,38 @@
+#pragma once
+// Where the account server is and how to reach it, read from the client's settings file
+// (zelluria.ini, INI format, beside the game data). The file holds the FTP password, so it is
+// kept readable by its owner only; the password has no built-in value and is never logged.
+
+#include <string>
+
+namespace zel {
+
+inline constexpr const char* kSettingsFileName = "zelluria.ini";
+
+enum class OfflineMode {
+    Auto, // offline when the machine's own address is 127.0.0.1
+    Yes,
+    No,
+};
+
+struct AccountSettings {
+    std::string SiteBaseAddress = "http://127.0.0.1:8021/"; // ends in "/"; the remote name follows
+    std::string FtpHost = "127.0.0.1";
+    int FtpPort = 21;
+    std::string FtpUser = "korvo";
+    std::string FtpPassword; // no built-in value: set by whoever runs the account server
+    OfflineMode Offline = OfflineMode::Auto;
+    // Upper bound for any one connect, download or upload, so a silent server cannot freeze
+    // the client (every transfer runs on the user-interface thread).
+    int TransferTimeoutMs = 15000;
+};
+
+// Reads the account settings from an INI file; keys that are missing keep their defaults.
+// A missing file is created with the defaults so the player can see what to fill in. The
+// file's permissions are narrowed to the owner (0600) whenever it is read or written.
+AccountSettings LoadAccountSettings(const std::string& fileName = kSettingsFileName);
+
+// Writes the account settings into the INI file, keeping any other keys it holds.
+void SaveAccountSettings(const AccountSettings& settings, const std::string& fileName = kSettingsFileName);
+
+} // namespace zel
