@@ -30,6 +30,9 @@ def make_http_handler(root_bytes):
         # Keep-alive, so that a client that holds its connection open pays for one connect only.
         protocol_version = "HTTP/1.1"
         server_version = "ZelluriaAccountStore/1"
+        # Headers and body leave in two writes; with Nagle on, the second waits for the client's
+        # delayed ACK (about 40 ms on loopback).
+        disable_nagle_algorithm = True
 
         def file_name(self):
             path = self.path.split("?", 1)[0].split("#", 1)[0]
@@ -107,7 +110,8 @@ def main():
     parser.add_argument("--password", help="FTP account password (or set ZELLURIA_FTP_PASSWORD)")
     parser.add_argument("--ftp-port", type=int, default=0, help="0 picks a free port")
     parser.add_argument("--http-port", type=int, default=0, help="0 picks a free port")
-    parser.add_argument("--client-settings", help="zelluria.ini to point at this server")
+    parser.add_argument("--client-settings", action="append", default=[],
+                        help="a zelluria.ini to point at this server (may be given once per client)")
     parser.add_argument("--exit-on-stdin-eof", action="store_true",
                         help="stop when stdin closes (the starting process went away)")
     args = parser.parse_args()
@@ -134,8 +138,8 @@ def main():
     http_thread = threading.Thread(target=http_server.serve_forever, kwargs={"poll_interval": 0.05}, daemon=True)
     http_thread.start()
 
-    if args.client_settings:
-        write_client_settings(args.client_settings, ftp_port, http_port, args.user, password)
+    for settings_file in args.client_settings:
+        write_client_settings(settings_file, ftp_port, http_port, args.user, password)
 
     def stop(signum, frame):
         raise SystemExit(0)
