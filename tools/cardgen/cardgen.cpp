@@ -1,6 +1,6 @@
 // zelluria-cardgen: the one table of the game's 57 cards, and the writer of the three card
 // files the client reads: "svoystvakart.ini" (rules), "karti.txt" (faces) and "allkatds.txt"
-// (the shop list). The Russian texts of a card face are composed from its numbers, so what a
+// (the shop list), plus the music switch "options.ini". The Russian texts of a card face are composed from its numbers, so what a
 // card says and what it does cannot drift apart. It also writes the two starting decks for
 // the balance simulator.
 //
@@ -304,6 +304,7 @@ int Run(const std::string& dataDir, const std::string& deckDir) {
     WriteTextLines(dataDir + "/svoystvakart.ini", definitions);
     WriteTextLines(dataDir + "/karti.txt", texts);
     WriteTextLines(dataDir + "/allkatds.txt", shop);
+    WriteTextLines(dataDir + "/options.ini", {"true"}); // music on for a new installation
     if (!deckDir.empty()) {
         WriteTextLines(deckDir + "/stroitel.txt", std::vector<std::string>(kBuilderDeck, kBuilderDeck + kDeckSize));
         WriteTextLines(deckDir + "/polkovodec.txt", std::vector<std::string>(kWarlordDeck, kWarlordDeck + kDeckSize));
