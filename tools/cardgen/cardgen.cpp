@@ -1,8 +1,8 @@
 // zelluria-cardgen: the one table of the game's 57 cards, and the writer of the three card
 // files the client reads: "svoystvakart.ini" (rules), "karti.txt" (faces) and "allkatds.txt"
-// (the shop list), plus the music switch "options.ini". The Russian texts of a card face are composed from its numbers, so what a
-// card says and what it does cannot drift apart. It also writes the two starting decks for
-// the balance simulator.
+// (the shop list), plus the music switch "options.ini". The Russian texts of a card face are
+// composed from its numbers, so what a card says and what it does cannot drift apart. It also
+// writes the two starting decks for the balance simulator.
 //
 // Usage: zelluria-cardgen DATA_DIR [DECK_DIR]
 
