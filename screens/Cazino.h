@@ -1,0 +1,45 @@
+#pragma once
+// The casino: two games of chance on the player's money, the profile stored after every
+// try. Its three changing captions follow the bet fields and the money on every poll tick.
+
+#include "shell/form.h"
+
+#include <memory>
+
+namespace zel {
+
+class ScreenFrame;
+class SpinEdit;
+class TextLabel;
+
+class TForm8 : public Form {
+    Q_OBJECT
+public:
+    explicit TForm8(ScreenSet& screens);
+    ~TForm8() override;
+
+    void FormCreate();
+    void RefreshCasino();
+    void Label7Click(); // "Попробовать", first game
+    void Label8Click(); // "Попробовать", second game
+    void Label6Click(); // "В город"
+
+    std::unique_ptr<ScreenFrame> Frame;
+    SpinEdit* SpinEdit1; // bet of the first game
+    SpinEdit* SpinEdit2; // bet of the second game
+    TextLabel* Label4;   // money
+    TextLabel* Label3;   // "Шанс 1:15"
+    TextLabel* Label1;   // "Ставка"
+    TextLabel* Label5;   // second game's possible win
+    TextLabel* Label7;
+    TextLabel* Label8;
+    TextLabel* Label2;   // first game's possible win
+    TextLabel* Label6;   // "В город"
+
+protected:
+    void FormClose() override;
+};
+
+inline constexpr int kMaxBet = 10000000;
+
+} // namespace zel

@@ -1,0 +1,47 @@
+#pragma once
+// The web pages screen: the game's home page, a chat room and a forum in an embedded browser.
+// The browser itself is plugged in through Navigate/Reload/Stop; until then the page area is
+// an empty panel.
+
+#include "shell/form.h"
+
+#include <functional>
+#include <memory>
+
+namespace zel {
+
+class ScreenFrame;
+class TextLabel;
+
+class TForm2 : public Form {
+    Q_OBJECT
+public:
+    explicit TForm2(ScreenSet& screens);
+    ~TForm2() override;
+
+    void FormCreate();
+    void Label1Click(); // "Зеллурия": home page
+    void Label2Click(); // "Чат"
+    void Label3Click(); // "Форум"
+    void Label4Click(); // "Обновить"
+    void Label5Click(); // "Стоп"
+    void Label6Click(); // "Выйти"
+
+    QString HomePageAddress;
+    QString ChatPageAddress;
+    QString ForumPageAddress;
+    std::function<void(const QString&)> Navigate;
+    std::function<void()> Reload;
+    std::function<void()> Stop;
+
+    QWidget* WebBrowser1; // the page area
+    std::unique_ptr<ScreenFrame> Frame;
+    TextLabel* Label1;
+    TextLabel* Label2;
+    TextLabel* Label3;
+    TextLabel* Label4;
+    TextLabel* Label5;
+    TextLabel* Label6;
+};
+
+} // namespace zel

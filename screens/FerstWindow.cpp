@@ -1,0 +1,161 @@
+#include "screens/FerstWindow.h"
+
+#include "battle/cards.h"
+#include "battle/error.h"
+#include "screens/Cazino.h"
+#include "screens/gorod.h"
+#include "screens/options.h"
+#include "screens/registr.h"
+#include "shell/controls.h"
+#include "shell/picture.h"
+#include "shell/screenset.h"
+#include "shell/text.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace zel {
+
+void CheckAccountKey(const std::string& key) {
+    const bool control = std::any_of(key.begin(), key.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
+    if (key.find('/') != std::string::npos || key.find('\\') != std::string::npos ||
+        key.find("..") != std::string::npos || control) {
+        throw GameError(Cp1251FromUtf8("Имя и пароль не должны содержать \"/\", \"\\\", \"..\" и управляющие символы"));
+    }
+}
+
+TitleScene::TitleScene(QWidget* parent) : QWidget(parent) {}
+
+void TitleScene::SetBackdrop(const QPixmap& picture) {
+    backdrop_ = picture;
+    update();
+}
+
+void TitleScene::SetRingTexture(const QPixmap& picture) {
+    ring_ = picture;
+    update();
+}
+
+void TitleScene::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (backdrop_.isNull()) {
+        p.fillRect(rect(), QColor(35, 142, 107)); // the scene's fog colour
+    } else {
+        p.drawPixmap(rect(), backdrop_);
+    }
+    const QRectF outer(48, 48, width() - 96, height() - 96);
+    QPainterPath ring;
+    ring.addEllipse(outer);
+    ring.addEllipse(outer.adjusted(22, 22, -22, -22));
+    if (ring_.isNull()) {
+        p.fillPath(ring, QColor(128, 89, 43));
+    } else {
+        p.fillPath(ring, QBrush(ring_));
+    }
+    QFont title = CaptionFont(64, false);
+    p.setFont(title);
+    p.setPen(QColor(192, 192, 192));
+    p.drawText(QRect(0, 60, width(), 100), Qt::AlignHCenter, QStringLiteral("Orvandus"));
+}
+
+TForm3::TForm3(ScreenSet& screens)
+    : Form(screens, {QStringLiteral("Зеллурия"), {157, 171}, {497, 491}, Border::ToolWindow}) {
+    SetBackgroundColour(this, QColor(185, 181, 155));
+    Image1 = new PictureBox(this, 0, 0, 497, 491);
+    Image1->SetAutoSize(true);
+    Image2 = new PictureBox(this, 8, 96, 289, 33);
+    Image3 = new PictureBox(this, 0, 144, 305, 33);
+    Image4 = new PictureBox(this, 125, 288, 70, 25);
+    Image5 = new PictureBox(this, 93, 312, 145, 25);
+    Image6 = new PictureBox(this, 270, 280, 47, 57);
+    Scene = new TitleScene(this);
+    Scene->setGeometry(0, 0, 497, 497);
+
+    const QFont fieldFont = CaptionFont(19);
+    Edit2 = new LineEdit(this, 168, 248, 150, 28, QStringLiteral("Name"));
+    Edit3 = new LineEdit(this, 168, 280, 150, 28);
+    Edit3->setEchoMode(QLineEdit::Password);
+    for (auto* edit : {Edit2, Edit3}) {
+        edit->setFont(fieldFont);
+        edit->setFrame(false);
+        edit->setStyleSheet(QStringLiteral("border: 1px solid gray; background: rgb(185, 181, 155);"));
+        edit->setToolTip(QStringLiteral("Гостевой вход: User"));
+    }
+    BitBtn1 = MakeButton(this, 360, 208, 137, 25, QStringLiteral("Соедениться с сервером"));
+    BitBtn2 = MakeButton(this, 360, 240, 137, 25, QStringLiteral("Разъедениться"));
+    BitBtn3 = MakeButton(this, 424, 280, 75, 25, QStringLiteral("Зайти"));
+    BitBtn4 = MakeButton(this, 424, 312, 75, 25, QStringLiteral("Регистрация"));
+    QFont buttonFont(QStringLiteral("MS Sans Serif"));
+    buttonFont.setPixelSize(11);
+    for (auto* button : {BitBtn1, BitBtn2, BitBtn3, BitBtn4}) {
+        button->setFont(buttonFont);
+    }
+
+    Wire(BitBtn1, &QPushButton::clicked, [this] { BitBtn1Click(); });
+    Wire(Image2, &PictureBox::clicked, [this] { BitBtn1Click(); });
+    Wire(BitBtn2, &QPushButton::clicked, [this] { BitBtn2Click(); });
+    Wire(Image3, &PictureBox::clicked, [this] { BitBtn2Click(); });
+    Wire(BitBtn3, &QPushButton::clicked, [this] { BitBtn3Click(); });
+    Wire(Image4, &PictureBox::clicked, [this] { BitBtn3Click(); });
+    Wire(BitBtn4, &QPushButton::clicked, [this] { BitBtn4Click(); });
+    Wire(Image5, &PictureBox::clicked, [this] { BitBtn4Click(); });
+    Wire(Image6, &PictureBox::clicked, [this] { LeaveProgram(); });
+
+    Timer = new QTimer(this);
+    Timer->setInterval(kPollIntervalMs);
+    Wire(Timer, &QTimer::timeout, [this] { TimerTimer(); });
+    Timer->start();
+
+    Handle([this] { FormCreate(); });
+}
+
+void TForm3::FormCreate() {
+    Image1->LoadFromFile("ferstwin.bmp");
+    // A tune that fails to start ends the set-up silently, textures and all.
+    if (Screens().MusicOn && !Screens().Host.PlayRandomTune()) {
+        return;
+    }
+    Scene->SetRingTexture(PictureCache::Shared().Get("STONEGRY.JPG", false));
+    Scene->SetBackdrop(PictureCache::Shared().Get("Grass256_test07.jpg", false));
+}
+
+std::string TForm3::AccountKey() const { return Edit2->Text() + Edit3->Text(); }
+
+void TForm3::BitBtn1Click() { Screens().Host.ConnectServer(); }
+
+void TForm3::BitBtn2Click() { Screens().Host.DisconnectServer(); }
+
+void TForm3::BitBtn3Click() {
+    CheckAccountKey(AccountKey());
+    Screens().Host.LoadProfile();
+    Edit2->setEnabled(false);
+    Edit3->setEnabled(false);
+    hide();
+    Screens().Form6->show();
+    LoadCardTexts(Game().CardTexts);
+}
+
+void TForm3::BitBtn4Click() { Screens().Form5->show(); }
+
+void TForm3::LeaveProgram() {
+    Screens().Host.DisconnectTransfer();
+    Screens().CloseMainForm();
+}
+
+void TForm3::FormClose() { LeaveProgram(); }
+
+void TForm3::TimerTimer() {
+    ScreenSet& s = Screens();
+    if (!s.Form8 || !s.Form10) {
+        return; // an error box during start-up runs the loop before the last screens exist
+    }
+    s.Form8->RefreshCasino();
+    s.Form10->Label1->SetCaption(QStringLiteral("Ваш IP :") + s.Host.LocalAddress());
+    s.Host.PollLink();
+}
+
+} // namespace zel

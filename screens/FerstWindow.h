@@ -1,0 +1,74 @@
+#pragma once
+// The login screen: name and password, the account server's connect and disconnect, the way
+// to registration and into the town. It lives for the whole run, hidden after log-in, because
+// the poll timer runs on it. The title scene behind the controls is a picture area here.
+
+#include "shell/form.h"
+
+#include <QPushButton>
+
+class QTimer;
+
+namespace zel {
+
+class LineEdit;
+class PictureBox;
+
+// The title scene's place: draws the backdrop and ring textures once they are loaded.
+class TitleScene : public QWidget {
+    Q_OBJECT
+public:
+    explicit TitleScene(QWidget* parent);
+    void SetBackdrop(const QPixmap& picture);
+    void SetRingTexture(const QPixmap& picture);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap backdrop_;
+    QPixmap ring_;
+};
+
+class TForm3 : public Form {
+    Q_OBJECT
+public:
+    explicit TForm3(ScreenSet& screens);
+
+    // The account key: the name immediately followed by the password, as bytes.
+    std::string AccountKey() const;
+
+    void FormCreate();
+    void BitBtn1Click(); // "Соедениться с сервером"
+    void BitBtn2Click(); // "Разъедениться"
+    void BitBtn3Click(); // "Зайти": log in
+    void BitBtn4Click(); // "Регистрация"
+    void LeaveProgram(); // Image6 and the window's close box
+    void TimerTimer();   // the poll loop, every 10 ms
+
+    PictureBox* Image1; // picture layer "ferstwin.bmp"
+    PictureBox* Image2; // as BitBtn1
+    PictureBox* Image3; // as BitBtn2
+    PictureBox* Image4; // as BitBtn3
+    PictureBox* Image5; // as BitBtn4
+    PictureBox* Image6; // leave the program
+    TitleScene* Scene;  // covers the picture layer
+    LineEdit* Edit2;    // name
+    LineEdit* Edit3;    // password
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+    QPushButton* BitBtn3;
+    QPushButton* BitBtn4;
+    QTimer* Timer;
+
+protected:
+    void FormClose() override;
+};
+
+// Refuses an account key that could name another folder or inject a line into a transfer:
+// "/", "\", ".." or any byte below 32.
+void CheckAccountKey(const std::string& key);
+
+inline constexpr int kPollIntervalMs = 10;
+
+} // namespace zel

@@ -1,0 +1,101 @@
+#pragma once
+// The battle screen, also the program's main window: the hand's six card panels, both towers,
+// the own stats with the command buttons, and a chat strip that stays hidden. It shows the
+// duel state held in GameState and decides nothing about the game itself.
+
+#include "shell/form.h"
+
+#include <array>
+
+class QFrame;
+class QPushButton;
+
+namespace zel {
+
+class ListBox;
+class LineEdit;
+class PictureBox;
+class TextLabel;
+struct TKarta;
+
+// One card panel: the pictures and captions that show one card text record.
+struct CardPanel {
+    PictureBox* frame = nullptr;        // line 3
+    PictureBox* illustration = nullptr; // line 2
+    std::array<TextLabel*, 3> large{};  // lines 4, 5, 6
+    TextLabel* heading = nullptr;       // line 7
+    std::array<TextLabel*, 7> lines{};  // lines 8 to 14
+
+    // Loads the illustration, then the frame, then the eleven captions; a picture that cannot
+    // be loaded stops there with its error.
+    void Fill(const TKarta& card);
+    void Clear();
+};
+
+class TForm1 : public Form {
+    Q_OBJECT
+public:
+    explicit TForm1(ScreenSet& screens);
+
+    void RedrawBattle();
+    void Park();
+    void Unpark();
+
+    // Chat strip and opponent details, reached by the duel's message handling.
+    void AppendChatLine(const std::string& line);
+    void SetOpponentName(const std::string& caption);
+    void LoadOpponentPicture(const std::string& fileName);
+
+    // Handlers
+    void FormCreate();
+    void CardClick(int slot);    // illustration or frame of hand slot 1..6
+    void SpeedButton5Click();    // "Выйти из битвы"
+    void Button10Click();        // "Завершить ход"
+    void SpeedButton2Click();    // "Город"
+    void SpeedButton1Click();    // "Чат"
+    void SpeedButton3Click();    // "Отправить": chat line out
+    void SpeedButton4Click();    // "Отчистить": empties the chat list
+    void Edit2KeyDown(int key);  // Enter sends the chat line
+
+    PictureBox* Image1;  // hand background
+    PictureBox* Image3;  // field background
+    PictureBox* Image6;  // right panel background
+    PictureBox* Image4;  // own tower body
+    PictureBox* Image17; // own tower top
+    PictureBox* Image5;  // opponent's tower body
+    PictureBox* Image18; // opponent's tower top
+    PictureBox* Image15; // own portrait area (nothing fills it)
+    PictureBox* Image16; // opponent's portrait
+    PictureBox* Image38; // resource panel
+    std::array<CardPanel, 6> Panels;
+    TextLabel* Label18; // own Life under the own tower
+    TextLabel* Label19; // opponent's Life under its tower
+    TextLabel* Label22; // hidden caption under the own portrait
+    TextLabel* Label28; // opponent's name, hidden
+
+    // Resource panel, in stat order of the cells' table.
+    struct Cell {
+        PictureBox* area;
+        TextLabel* growth;
+        TextLabel* value;
+    };
+    std::array<Cell, 9> Cells;
+
+    QPushButton* SpeedButton5; // "Выйти из битвы": parks the screen
+    QPushButton* Button10;     // "Завершить ход": ends the own turn
+    QPushButton* SpeedButton2; // "Город": brings the city to the front
+    QPushButton* SpeedButton1; // "Чат": opens the web pages screen
+
+    ListBox* ListBox1;         // chat lines (hidden)
+    LineEdit* Edit2;           // chat entry (hidden)
+    QPushButton* SpeedButton3; // "Отправить" (hidden)
+    QPushButton* SpeedButton4; // "Отчистить" (hidden)
+
+protected:
+    void FormClose() override;
+
+private:
+    void SendChatLine();
+};
+
+} // namespace zel

@@ -1,0 +1,43 @@
+#pragma once
+// The arena lobby: host a duel, join one by address, see the own address, drop the link or
+// go back to the city. It only starts and stops the duel link; the link's connect events
+// hide it and start the battle.
+
+#include "shell/form.h"
+
+#include <memory>
+
+class QPushButton;
+
+namespace zel {
+
+class LineEdit;
+class ScreenFrame;
+class TextLabel;
+
+class TForm7 : public Form {
+    Q_OBJECT
+public:
+    explicit TForm7(ScreenSet& screens);
+    ~TForm7() override;
+
+    void FormCreate();
+    void Button2Click();      // "Создать": host a duel
+    void Button1Click();      // "Соединиться": join the address in Edit1
+    void SpeedButton4Click(); // "Разъединиться": close the link
+    void Button3Click();      // "посмотреть ip": show the own address
+    void Label1Click();       // "Вгород"
+
+    std::unique_ptr<ScreenFrame> Frame;
+    QPushButton* Button2;
+    QPushButton* Button1;
+    QPushButton* SpeedButton4;
+    QPushButton* Button3;
+    LineEdit* Edit1;
+    TextLabel* Label1;
+
+protected:
+    void FormClose() override;
+};
+
+} // namespace zel

@@ -1,0 +1,170 @@
+#include "screens/gorod.h"
+
+#include "screens/ChatPages.h"
+#include "screens/Cazino.h"
+#include "screens/Skola.h"
+#include "screens/arena.h"
+#include "screens/book.h"
+#include "screens/home.h"
+#include "screens/options.h"
+#include "shell/controls.h"
+#include "shell/frame.h"
+#include "shell/picture.h"
+#include "shell/screenset.h"
+
+#include <QPainter>
+#include <QPushButton>
+
+namespace zel {
+
+QPixmap TownMap() {
+    QPixmap map(616, 480);
+    map.fill(QColor(96, 128, 64));
+    QPainter p(&map);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Roads between the places.
+    p.setPen(QPen(QColor(168, 144, 96), 18, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(80, 110, 300, 220);
+    p.drawLine(300, 220, 540, 140);
+    p.drawLine(300, 220, 220, 350);
+    p.drawLine(300, 220, 60, 290);
+    p.drawLine(300, 220, 470, 430);
+    p.drawLine(300, 220, 205, 50);
+    // Buildings over the hot spots (map coordinates are the client's less 43).
+    struct Place {
+        QRect r;
+        QColor colour;
+        const char* name;
+    };
+    const Place places[] = {
+        {{189, 0, 33, 86}, QColor(150, 150, 150), "Арена"},
+        {{13, 13, 121, 145}, QColor(170, 110, 70), "Школа"},
+        {{277, 53, 121, 89}, QColor(90, 110, 170), "Чат"},
+        {{437, 397, 65, 73}, QColor(150, 150, 150), "Арена"},
+        {{149, 301, 129, 105}, QColor(170, 60, 60), "Казино"},
+        {{0, 229, 118, 105}, QColor(120, 120, 60), "Опции"},
+        {{477, 77, 129, 145}, QColor(200, 160, 60), "Дом купца"},
+    };
+    p.setFont(CaptionFont(16, true));
+    for (const Place& place : places) {
+        p.setPen(QPen(Qt::black, 2));
+        p.setBrush(place.colour);
+        p.drawRoundedRect(place.r.adjusted(6, 16, -6, -6), 6, 6);
+        QPolygon roof;
+        roof << QPoint(place.r.left() + 2, place.r.top() + 18) << QPoint(place.r.center().x(), place.r.top() + 2)
+             << QPoint(place.r.right() - 2, place.r.top() + 18);
+        p.setBrush(place.colour.darker(140));
+        p.drawPolygon(roof);
+        p.setPen(Qt::white);
+        p.drawText(place.r.adjusted(-20, 0, 20, 0), Qt::AlignCenter, QString::fromUtf8(place.name));
+    }
+    return map;
+}
+
+TForm6::TForm6(ScreenSet& screens)
+    : Form(screens, {QStringLiteral("Город"), {210, 17}, {702, 566}, Border::ToolWindow}) {
+    SetBackgroundColour(this, QColor(128, 128, 0));
+    Frame = std::make_unique<ScreenFrame>(this, FrameSpec{702, 566, true, true, false, true, {}, {}});
+    Image1 = new PictureBox(this, 43, 43, 616, 480);
+    Image1->SetAutoSize(true);
+    Image1->SetPicture(TownMap());
+
+    auto spot = [this](int x, int y, int w, int h, const char* hint) {
+        auto* box = new PictureBox(this, x, y, w, h);
+        box->SetHint(QString::fromUtf8(hint));
+        return box;
+    };
+    Image4 = spot(232, 40, 33, 89, "Арена");
+    Image5 = spot(56, 56, 121, 145, "Школа");
+    Image6 = spot(320, 96, 121, 89, "Чат");
+    Image7 = spot(480, 440, 65, 73, "Арена");
+    Image8 = spot(192, 344, 129, 105, "Казино");
+    Image9 = spot(40, 272, 121, 105, "Опции");
+    Image10 = spot(520, 120, 129, 145, "Дом купца");
+    Wire(Image4, &PictureBox::clicked, [this] { Arena(); });
+    Wire(Image7, &PictureBox::clicked, [this] { Arena(); });
+    Wire(Image5, &PictureBox::clicked, [this] { School(); });
+    Wire(Image6, &PictureBox::clicked, [this] { Chat(); });
+    Wire(Image8, &PictureBox::clicked, [this] { Casino(); });
+    Wire(Image9, &PictureBox::clicked, [this] { Options(); });
+    Wire(Image10, &PictureBox::clicked, [this] { Shop(); });
+
+    const QFont font = CaptionFont(15, true);
+    const QColor silver(192, 192, 192);
+    Label6 = MakeLabel(this, 120, 540, QStringLiteral("Школа"), font, silver);
+    Label1 = MakeLabel(this, 200, 540, QStringLiteral("Казино"), font, silver);
+    Label2 = MakeLabel(this, 280, 540, QStringLiteral("Арена"), font, silver);
+    Label3 = MakeLabel(this, 352, 540, QStringLiteral("Магазин"), font, silver);
+    Label4 = MakeLabel(this, 440, 540, QStringLiteral("Чат"), font, silver);
+    Label5 = MakeLabel(this, 504, 540, QStringLiteral("Опции"), font, silver);
+    Wire(Label6, &TextLabel::clicked, [this] { School(); });
+    Wire(Label1, &TextLabel::clicked, [this] { Casino(); });
+    Wire(Label2, &TextLabel::clicked, [this] { Arena(); });
+    Wire(Label3, &TextLabel::clicked, [this] { Shop(); });
+    Wire(Label4, &TextLabel::clicked, [this] { Chat(); });
+    Wire(Label5, &TextLabel::clicked, [this] { Options(); });
+    for (int x : {168, 248, 320, 408, 472, 544}) {
+        (new PictureBox(this, x, 532, 32, 32))->hide();
+    }
+    SpeedButton3 = MakeButton(this, 568, 400, 100, 25, QStringLiteral("Дом"), true);
+    SpeedButton7 = MakeButton(this, 568, 424, 100, 25, QStringLiteral("Больница"), true);
+    SpeedButton5 = MakeButton(this, 568, 448, 100, 25, QStringLiteral("Таверна"), true);
+    SpeedButton6 = MakeButton(this, 568, 472, 100, 25, QStringLiteral("Церковь"), true);
+    Wire(SpeedButton3, &QPushButton::clicked, [this] { Home(); });
+    for (QWidget* w : std::initializer_list<QWidget*>{Label6, Label1, Label2, Label3, Label4, Label5, SpeedButton3,
+                                                     SpeedButton7, SpeedButton5, SpeedButton6}) {
+        w->setFont(font);
+        w->hide();
+    }
+    Handle([this] { FormCreate(); });
+}
+
+TForm6::~TForm6() = default;
+
+void TForm6::FormCreate() { Frame->Load(); }
+
+void TForm6::Arena() {
+    Screens().Form7->show();
+    hide();
+}
+
+void TForm6::School() {
+    Screens().Host.LoadProfile();
+    Screens().Form11->RefreshSchool();
+    Screens().Form11->show();
+    hide();
+}
+
+void TForm6::Chat() {
+    TForm2& pages = *Screens().Form2;
+    pages.ShowAnew();
+    pages.move(0, 0);
+}
+
+void TForm6::Casino() {
+    Screens().Host.LoadProfile();
+    Screens().Form8->show();
+    hide();
+}
+
+void TForm6::Options() { Screens().Form10->show(); }
+
+void TForm6::Shop() {
+    TForm4& book = *Screens().Form4;
+    book.OpenShop();
+    book.move(book.x(), 0);
+    book.show();
+    hide();
+}
+
+void TForm6::Home() {
+    Screens().Form9->show();
+    hide();
+}
+
+void TForm6::FormClose() {
+    Screens().Host.DisconnectTransfer();
+    Screens().CloseMainForm();
+}
+
+} // namespace zel

@@ -1,0 +1,51 @@
+#include "shell/form.h"
+
+#include "shell/screenset.h"
+
+#include <QCloseEvent>
+
+namespace zel {
+namespace {
+
+Qt::WindowFlags FlagsFor(Border border) {
+    switch (border) {
+    case Border::ToolWindow:
+        return Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    case Border::None:
+        return Qt::Window | Qt::FramelessWindowHint;
+    case Border::Sizeable:
+        break;
+    }
+    return Qt::Window;
+}
+
+} // namespace
+
+Form::Form(ScreenSet& screens, const FormSpec& spec)
+    : QWidget(nullptr, FlagsFor(spec.border)), screens_(screens), border_(spec.border) {
+    setWindowTitle(spec.caption);
+    if (spec.border == Border::Sizeable) {
+        resize(spec.clientSize);
+    } else {
+        setFixedSize(spec.clientSize);
+    }
+    move(spec.position);
+    screens_.NoteCreated(this);
+}
+
+GameState& Form::Game() const { return screens_.Game; }
+
+ErrorBox& Form::Errors() const { return screens_.Errors; }
+
+void Form::ShowAnew() {
+    hide();
+    show();
+    raise();
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+    Handle([this] { FormClose(); });
+    event->accept();
+}
+
+} // namespace zel

@@ -1,0 +1,67 @@
+#include "shell/screenset.h"
+
+#include "screens/ChatPages.h"
+#include "screens/Cazino.h"
+#include "screens/FerstWindow.h"
+#include "screens/Skola.h"
+#include "screens/Unit1.h"
+#include "screens/arena.h"
+#include "screens/book.h"
+#include "screens/gorod.h"
+#include "screens/home.h"
+#include "screens/options.h"
+#include "screens/registr.h"
+
+#include <QApplication>
+#include <QFont>
+
+namespace zel {
+
+ScreenSet::ScreenSet(GameState& game, ErrorBox& errors)
+    : Game(game), Errors(errors), EndProgram([] { QCoreApplication::quit(); }) {
+    Game.SetHost(&Host);
+}
+
+ScreenSet::~ScreenSet() {
+    // The screens go before the host they point the game at.
+    Form11.reset();
+    Form10.reset();
+    Form9.reset();
+    Form8.reset();
+    Form7.reset();
+    Form6.reset();
+    Form5.reset();
+    Form4.reset();
+    Form3.reset();
+    Form2.reset();
+    Form1.reset();
+    Game.SetHost(nullptr);
+}
+
+void ScreenSet::CreateScreens() {
+    Form1 = std::make_unique<TForm1>(*this);
+    Form1->show(); // the main form, shown out of view
+    Form2 = std::make_unique<TForm2>(*this);
+    Form3 = std::make_unique<TForm3>(*this);
+    Form3->show();
+    Form4 = std::make_unique<TForm4>(*this);
+    Form5 = std::make_unique<TForm5>(*this);
+    Form6 = std::make_unique<TForm6>(*this);
+    Form7 = std::make_unique<TForm7>(*this);
+    Form8 = std::make_unique<TForm8>(*this);
+    Form9 = std::make_unique<TForm9>(*this);
+    Form10 = std::make_unique<TForm10>(*this);
+    Form11 = std::make_unique<TForm11>(*this);
+}
+
+void ScreenSet::CloseMainForm() { Form1->close(); }
+
+void PrepareApplication() {
+    QCoreApplication::setApplicationName(QStringLiteral("korvo"));
+    // A calligraphic italic with the Cyrillic letters stands in for the captions' face.
+    QFont::insertSubstitution(QStringLiteral("Monotype Corsiva"), QStringLiteral("Z003"));
+    // Tool windows do not count as last windows; the main form's close ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+} // namespace zel

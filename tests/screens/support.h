@@ -1,0 +1,58 @@
+#pragma once
+// Test support for the screens: a working directory with generated pictures and card files,
+// an error box that records instead of showing, and a client with its eleven screens.
+
+#include "battle/gamestate.h"
+#include "shell/errorbox.h"
+#include "shell/screenset.h"
+
+#include <QColor>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zel::test {
+
+class RecordingErrorBox : public ErrorBox {
+public:
+    void Show(const std::string& text) override { texts.push_back(text); }
+    std::vector<std::string> texts;
+};
+
+// Number of card kinds in the generated card files; each has its own two pictures.
+inline constexpr int kFixtureCards = 57;
+std::string FixtureCardName(int n);         // "Card1" .. "Card57"
+std::string FixtureIllustration(int n);     // "art<n>.jpg"
+std::string FixtureCardFrame(int n);        // "frame<n>.bmp"
+
+// Writes a BMP or JPEG (by extension) of one colour.
+void WritePicture(const std::string& fileName, int width, int height, const QColor& colour);
+
+// A temporary working directory holding every file the screens read at start-up, and the
+// process's working directory while it lives.
+class WorkingDirectory {
+public:
+    WorkingDirectory();
+    ~WorkingDirectory();
+    std::string Path() const;
+
+private:
+    QTemporaryDir dir_;
+    std::string previous_;
+};
+
+// One client: shared records, a recording error box and its screens, created in order.
+struct Client {
+    Client();
+    GameState game;
+    RecordingErrorBox errors;
+    ScreenSet screens{game, errors};
+    std::vector<std::string> events; // account and program-end calls, in order
+};
+
+// Puts recording stand-ins into the account seams so that loads and saves succeed.
+void StubAccount(Client& client);
+
+} // namespace zel::test
