@@ -6,6 +6,7 @@
 
 #include <curl/curl.h>
 #include <netdb.h>
+#include <poll.h>
 #include <arpa/inet.h>
 #include <unistd.h>
 
@@ -82,6 +83,17 @@ size_t WriteToSink(char* data, size_t size, size_t count, void* user) {
     return (*sink)(data, bytes) ? bytes : 0;
 }
 
+// An idle control connection has nothing to read: anything readable (a "421" or the close
+// itself) means the server has ended the session.
+bool ControlConnectionAlive(CURL* curl) {
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    if (curl_easy_getinfo(curl, CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK || socket == CURL_SOCKET_BAD) {
+        return false;
+    }
+    pollfd p{socket, POLLIN, 0};
+    return ::poll(&p, 1, 0) == 0;
+}
+
 } // namespace
 
 // ---- FtpConnection
@@ -145,6 +157,18 @@ void FtpConnection::Store(const AccountSettings& settings, const std::string& lo
     std::FILE* file = std::fopen(localName.c_str(), "rb");
     if (file == nullptr) {
         throw GameError("File not found");
+    }
+    if (!ControlConnectionAlive(Handle(curl_))) {
+        // The server dropped the idle session (a "421" and a close). libcurl would reuse the
+        // dead socket and fail; logging in afresh keeps the player's save from being lost.
+        Close();
+        try {
+            Open(settings);
+        } catch (const GameError& e) {
+            std::fclose(file);
+            open_ = true; // still meant to be open: the next save tries again
+            throw GameError(std::string("Upload to the account server failed: ") + e.what());
+        }
     }
     std::fseek(file, 0, SEEK_END);
     const long size = std::ftell(file);

@@ -30,7 +30,8 @@ inline constexpr const char* kFtpTestPassword = "qwerty";
 class LocalAccountServer {
 public:
     // Starts serve.py over `root` and waits for its two ports.
-    explicit LocalAccountServer(std::filesystem::path root) : root_(std::move(root)) {
+    explicit LocalAccountServer(std::filesystem::path root, std::string idleTimeoutSeconds = "300")
+        : root_(std::move(root)) {
         std::filesystem::create_directories(root_);
         int out[2];
         int in[2];
@@ -47,7 +48,7 @@ public:
             ::close(in[1]);
             const std::string rootText = root_.string();
             ::execl("/usr/bin/python3", "python3", ZELLURIA_ACCOUNT_SERVER, "--root", rootText.c_str(), "--user",
-                    kFtpTestUser, "--password", kFtpTestPassword, "--exit-on-stdin-eof", static_cast<char*>(nullptr));
+                    kFtpTestUser, "--password", kFtpTestPassword, "--idle-timeout", idleTimeoutSeconds.c_str(), "--exit-on-stdin-eof", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(out[1]);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 #include <filesystem>
 
 namespace zel {
@@ -236,6 +237,30 @@ TEST_F(AccountServerTest, WrongFtpPasswordCannotConnectEitherConnection) {
     EXPECT_EQ(connectErrors, (std::vector<std::string>{kConnectFailedMessage, kConnectFailedMessage}));
     EXPECT_TRUE(titles.empty());
     EXPECT_FALSE(session.TransferConnection().IsOpen());
+}
+
+TEST(AccountIdleDrop, UploadAfterTheServerDroppedTheIdleConnectionLogsInAgain) {
+    TempWorkDir dir;
+    LocalAccountServer server(dir.Path() / "store", "0.5");
+    AccountSession session(server.Settings());
+    ASSERT_TRUE(ConnectServer(session));
+    session.SetAccount("Name", "");
+    GameState g;
+    g.Profile = StartingProfile();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // the server has dropped both connections
+    SaveProfile(g, session);
+    EXPECT_EQ(server.ReadStored("Namep.txt"), Crlf(ProfileLines(g.Profile)));
+}
+
+TEST_F(AccountServerTest, StoreServesOnlyBareNamesOfItsFolder) {
+    server.PutStored("Namep.txt", "1\r\n");
+    TempWorkDir::WriteRaw("copy.txt", "kept");
+    for (const char* address : {"..%2Fstore%2FNamep.txt", "%2E%2E", "a%5Cb", "missing.txt"}) {
+        const std::string error =
+            ErrorOf([&] { DownloadToFile(session, server.Settings().SiteBaseAddress + address, "copy.txt"); });
+        EXPECT_NE(error, "(no error)") << address;
+        EXPECT_EQ(TempWorkDir::ReadRaw("copy.txt"), "kept") << address;
+    }
 }
 
 TEST(AccountOffline, OfflineTouchesNoNetworkAndWorksOnTheLocalCopies) {

@@ -112,6 +112,8 @@ def main():
     parser.add_argument("--http-port", type=int, default=0, help="0 picks a free port")
     parser.add_argument("--client-settings", action="append", default=[],
                         help="a zelluria.ini to point at this server (may be given once per client)")
+    parser.add_argument("--idle-timeout", type=float, default=300,
+                        help="seconds an FTP client may stay silent before the server drops it")
     parser.add_argument("--exit-on-stdin-eof", action="store_true",
                         help="stop when stdin closes (the starting process went away)")
     args = parser.parse_args()
@@ -129,6 +131,7 @@ def main():
     handler.authorizer = authorizer
     handler.unicode_errors = "surrogateescape"
     handler.banner = "Zelluria account store ready."
+    handler.timeout = args.idle_timeout
     ftp = FTPServer((HOST, args.ftp_port), handler)
     ftp_port = ftp.socket.getsockname()[1]
 
@@ -160,7 +163,7 @@ def main():
     print("ftp %d" % ftp_port, flush=True)
     print("http %d" % http_port, flush=True)
     try:
-        ftp.serve_forever(handle_exit=False)
+        ftp.serve_forever(timeout=0.2, handle_exit=False)
     except SystemExit:
         pass
     finally:
