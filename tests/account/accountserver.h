@@ -21,6 +21,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace zel::test {
 
@@ -30,7 +31,8 @@ inline constexpr const char* kFtpTestPassword = "qwerty";
 class LocalAccountServer {
 public:
     // Starts serve.py over `root` and waits for its two ports.
-    explicit LocalAccountServer(std::filesystem::path root, std::string idleTimeoutSeconds = "300")
+    // extraArgs go to serve.py as they are (e.g. {"--idle-timeout", "0.5"}).
+    explicit LocalAccountServer(std::filesystem::path root, std::vector<std::string> extraArgs = {})
         : root_(std::move(root)) {
         std::filesystem::create_directories(root_);
         int out[2];
@@ -46,9 +48,15 @@ public:
             ::close(out[1]);
             ::close(in[0]);
             ::close(in[1]);
-            const std::string rootText = root_.string();
-            ::execl("/usr/bin/python3", "python3", ZELLURIA_ACCOUNT_SERVER, "--root", rootText.c_str(), "--user",
-                    kFtpTestUser, "--password", kFtpTestPassword, "--idle-timeout", idleTimeoutSeconds.c_str(), "--exit-on-stdin-eof", static_cast<char*>(nullptr));
+            std::vector<std::string> args = {"python3", ZELLURIA_ACCOUNT_SERVER, "--root", root_.string(), "--user",
+                                              kFtpTestUser, "--password", kFtpTestPassword, "--exit-on-stdin-eof"};
+            args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+            std::vector<char*> argv;
+            for (std::string& a : args) {
+                argv.push_back(a.data());
+            }
+            argv.push_back(nullptr);
+            ::execv("/usr/bin/python3", argv.data());
             ::_exit(127);
         }
         ::close(out[1]);

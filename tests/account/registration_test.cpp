@@ -5,6 +5,7 @@
 #include "account/login.h"
 #include "account/profilefiles.h"
 #include "account/registration.h"
+#include "account/settings.h"
 #include "accountserver.h"
 #include "battle/error.h"
 
@@ -138,6 +139,28 @@ TEST_F(RegistrationTest, WithoutConnectingTheFirstUploadFailsAndLeavesItsLocalFi
     Register(session, Form("Late", "pw", PlayerClass::Builder));
     EXPECT_TRUE(server.HasStored("Latepwk.txt"));
     EXPECT_TRUE(LocalFiles().empty());
+}
+
+TEST(RegistrationPlay, ClientSettingsWrittenByTheServerLetANewPlayerRegisterAndLogIn) {
+    TempWorkDir dir;
+    TempWorkDir::WriteRaw("zelluria.ini", "[General]\nDuelPort=2410\n");
+    LocalAccountServer server(dir.Path() / "store", {"--client-settings", (dir.Path() / "zelluria.ini").string()});
+    const AccountSettings settings = LoadAccountSettings();
+    EXPECT_EQ(settings.FtpPort, server.FtpPort());
+    EXPECT_EQ(settings.FtpPassword, test::kFtpTestPassword);
+    EXPECT_EQ(settings.Offline, OfflineMode::No);
+    EXPECT_NE(TempWorkDir::ReadRaw("zelluria.ini").find("DuelPort=2410"), std::string::npos);
+
+    AccountSession session(settings);
+    ASSERT_TRUE(ConnectServer(session));
+    RegistrationForm form;
+    form.Nickname = "nikname";
+    form.Password = "pw";
+    Register(session, form);
+    TempWorkDir::WriteRaw("karti.txt", "Miners\r\n");
+    GameState g;
+    LogIn(g, session, "nikname", "pw", nullptr);
+    EXPECT_EQ(g.Profile, StartingProfile());
 }
 
 TEST(RegistrationRules, NicknameMustBeEmptyOrAnIdentifierBeforeAnythingIsWritten) {

@@ -241,7 +241,7 @@ TEST_F(AccountServerTest, WrongFtpPasswordCannotConnectEitherConnection) {
 
 TEST(AccountIdleDrop, UploadAfterTheServerDroppedTheIdleConnectionLogsInAgain) {
     TempWorkDir dir;
-    LocalAccountServer server(dir.Path() / "store", "0.5");
+    LocalAccountServer server(dir.Path() / "store", {"--idle-timeout", "0.5"});
     AccountSession session(server.Settings());
     ASSERT_TRUE(ConnectServer(session));
     session.SetAccount("Name", "");
