@@ -5,6 +5,49 @@
 
 namespace zel {
 
+namespace {
+
+template <class Step>
+void Guarded(const PollHooks& hooks, const Step& step) {
+    try {
+        step();
+    } catch (const GameError& e) {
+        if (hooks.showError) {
+            hooks.showError(e.what());
+        }
+    }
+}
+
+} // namespace
+
+void PollLinkStep(GameState& g, PeerLink& link, const PollHooks& hooks) {
+    while (link.HasReceived()) {
+        g.InBuffer = link.TakeReceived();
+        Guarded(hooks, [&] {
+            if (hooks.dispatch) {
+                hooks.dispatch(g.InBuffer);
+            }
+        });
+        g.InBuffer.clear();
+        if (hooks.redraw) {
+            Guarded(hooks, hooks.redraw);
+        }
+    }
+    if (!g.OutBuffer.empty()) {
+        link.SendToPeer(g.OutBuffer);
+        g.OutBuffer.clear();
+    }
+}
+
+QString LocalAddressCache::Get() {
+    const auto now = std::chrono::steady_clock::now();
+    if (address_.isEmpty() || now - time_ >= kRefresh) {
+        address_ = PeerLink::LocalAddress();
+        time_ = now;
+    }
+    return address_;
+}
+
 PollLoop::PollLoop(GameState& g, PeerLink& link, Hooks hooks, QObject* parent)
     : QObject(parent), g_(g), link_(link), hooks_(std::move(hooks)) {
     timer_.setInterval(kInterval);
@@ -12,43 +55,13 @@ PollLoop::PollLoop(GameState& g, PeerLink& link, Hooks hooks, QObject* parent)
 }
 
 void PollLoop::TimerTimer() {
-    const auto guarded = [this](const auto& step) {
-        try {
-            step();
-        } catch (const GameError& e) {
-            if (hooks_.showError) {
-                hooks_.showError(e.what());
-            }
-        }
-    };
-
     if (hooks_.refreshCasino) {
-        guarded(hooks_.refreshCasino);
+        Guarded(hooks_, hooks_.refreshCasino);
     }
     if (hooks_.showAddress) {
-        const auto now = std::chrono::steady_clock::now();
-        if (address_.isEmpty() || now - addressTime_ >= kAddressRefresh) {
-            address_ = PeerLink::LocalAddress();
-            addressTime_ = now;
-        }
-        hooks_.showAddress(QStringLiteral("Ваш IP :") + address_);
+        hooks_.showAddress(QStringLiteral("Ваш IP :") + address_.Get());
     }
-    while (link_.HasReceived()) {
-        g_.InBuffer = link_.TakeReceived();
-        guarded([this] {
-            if (hooks_.dispatch) {
-                hooks_.dispatch(g_.InBuffer);
-            }
-        });
-        g_.InBuffer.clear();
-        if (hooks_.redraw) {
-            guarded(hooks_.redraw);
-        }
-    }
-    if (!g_.OutBuffer.empty()) {
-        link_.SendToPeer(g_.OutBuffer);
-        g_.OutBuffer.clear();
-    }
+    PollLinkStep(g_, link_, hooks_);
 }
 
 } // namespace zel

@@ -2,6 +2,8 @@
 // The 10-millisecond poll loop: on every tick it refreshes the casino's captions, shows the
 // own address, hands each received text to the dispatcher (then redraws the battle), and
 // sends what waits in OutBuffer. Received text is handled before waiting text is sent.
+// The client's login screen owns the timer and runs the first two steps itself; the link's
+// part is PollLinkStep, which the headless peer's PollLoop runs too.
 
 #include "battle/gamestate.h"
 
@@ -17,21 +19,36 @@ namespace zel {
 
 class PeerLink;
 
+struct PollHooks {
+    std::function<void()> refreshCasino;
+    std::function<void(const QString&)> showAddress;  // the whole label text
+    std::function<void(const std::string&)> dispatch; // ProcessPeerText on this client
+    std::function<void()> redraw;
+    std::function<void(const std::string&)> showError; // the error box, with the program's text
+};
+
+// Steps 3 and 4 of a tick: every queued text through InBuffer to the dispatcher, each followed
+// by a redraw; then OutBuffer to the peer. An error in one text's handling is shown and the
+// next text is still handled.
+void PollLinkStep(GameState& g, PeerLink& link, const PollHooks& hooks);
+
+// The own address, looked up by host name (which may block) at most every few seconds; the
+// label only needs to follow a change within that time.
+class LocalAddressCache {
+public:
+    static constexpr std::chrono::milliseconds kRefresh{2000};
+    QString Get();
+
+private:
+    QString address_;
+    std::chrono::steady_clock::time_point time_{};
+};
+
 class PollLoop : public QObject {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds kInterval{10};
-    // The own address is looked up by host name, which may block; the label only needs to
-    // follow a change within a few seconds.
-    static constexpr std::chrono::milliseconds kAddressRefresh{2000};
-
-    struct Hooks {
-        std::function<void()> refreshCasino;
-        std::function<void(const QString&)> showAddress; // the whole label text
-        std::function<void(const std::string&)> dispatch; // ProcessPeerText on this client
-        std::function<void()> redraw;
-        std::function<void(const std::string&)> showError; // the error box, with the program's text
-    };
+    using Hooks = PollHooks;
 
     PollLoop(GameState& g, PeerLink& link, Hooks hooks, QObject* parent = nullptr);
 
@@ -44,8 +61,7 @@ private:
     PeerLink& link_;
     Hooks hooks_;
     QTimer timer_;
-    QString address_;
-    std::chrono::steady_clock::time_point addressTime_{};
+    LocalAddressCache address_;
 };
 
 } // namespace zel
