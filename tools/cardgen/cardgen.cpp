@@ -63,7 +63,7 @@ const CardRow kCards[] = {
     {"Miners", "Шахтёры", {{Stone, -3}, {StoneGrowth, 1}}, 0, false, 6, "Глубже копай - выше стена."},
     {"MagikHelp", "Магическая помощь", {{Mana, -3}, {ManaGrowth, 1}}, 0, false, 6, "Маленький ручеёк силы."},
     {"Vozrogdenie", "Возрождение", {{Mana, -5}, {Life, 8}}, 0, false, 8, "Башня встаёт из пепла."},
-    {"MagikResors", "Дар стихий", {{Mana, -4}, {Stone, 3}, {Creatures, 3}}, 0, false, 5, "Мана течёт в камень и плоть."},
+    {"MagikResors", "Дар стихий", {{Mana, -4}, {Stone, 4}, {Creatures, 3}}, 0, false, 5, "Мана течёт в камень и плоть."},
     {"tipdva1", "Гоблины", {{Creatures, -3}}, 4, false, 4, "Мелкие, злые, быстрые."},
     {"tipdva2", "Каменная кладка", {{Stone, -3}, {Life, 3}}, 0, false, 3, "Камень к камню."},
     {"tipdva4", "Бастион", {{Stone, -4}, {Defense1, 10}}, 0, false, 9, "Стены толще - сон крепче."},
