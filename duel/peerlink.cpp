@@ -134,10 +134,16 @@ void PeerLink::CloseDuelLink() {
     if (hostConnection_) {
         hostConnection_->disconnectFromHost();
     }
-    if (client_->state() == QAbstractSocket::ConnectedState) {
+    switch (client_->state()) {
+    case QAbstractSocket::ConnectedState:
         client_->disconnectFromHost();
-    } else if (client_->state() != QAbstractSocket::UnconnectedState) {
+        break;
+    case QAbstractSocket::HostLookupState:
+    case QAbstractSocket::ConnectingState:
         client_->abort();
+        break;
+    default:
+        break; // already closing (still flushing the last message) or closed
     }
 }
 

@@ -99,6 +99,15 @@ TEST_F(LinkPair, ASecondPeerIsRefusedAndTheDuelGoesOn) {
     EXPECT_EQ(Receive(*joiner), "c:still here");
 }
 
+TEST_F(LinkPair, TheLastMessageBeforeClosingArrivesEvenWhenClosedTwice) {
+    Connect();
+    const std::string last(kTurnMessageLength, '0');
+    joiner->SendToPeer("m:" + last.substr(2));
+    joiner->CloseDuelLink(); // the outcome closes the link...
+    joiner->CloseDuelLink(); // ...and the program closes it again on its way out
+    EXPECT_EQ(Receive(*host), "m:" + last.substr(2));
+}
+
 TEST_F(LinkPair, PeerLeavingRunsTheDisconnectEventsOnly) {
     Connect();
     QSignalSpy hostDown(host.get(), &PeerLink::hostDisconnected);

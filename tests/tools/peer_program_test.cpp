@@ -5,7 +5,7 @@
 #include "battle/cards.h"
 #include "battle/textfile.h"
 #include "battle/turncycle.h"
-#include "support/headlessduel.h"
+#include "support/peerworkdir.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,29 +21,6 @@ namespace {
 
 constexpr int kWaitMs = 20000;
 
-// A working directory holding the three files the peer reads.
-void PrepareWorkDir(const QString& dir) {
-    GameState g;
-    test::FillFixtureCatalogue(g.CardCatalogue);
-    std::vector<std::string> lines;
-    for (int i = 0; i < kCardKinds; ++i) {
-        const TSvoystvaKart& card = g.CardCatalogue[static_cast<std::size_t>(i)];
-        lines.push_back(card.Name.empty() ? "Unused" + std::to_string(i) : card.Name);
-        lines.push_back(FormatDefinitionLine(card));
-    }
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(dir);
-    WriteTextLines("svoystvakart.ini", lines);
-    for (int i = 0; i < kDeckSize; ++i) {
-        g.Deck[static_cast<std::size_t>(i)] = g.CardCatalogue[static_cast<std::size_t>(i % 9)].Name;
-    }
-    g.Profile.Money = 30;
-    g.Profile.BaseStats = PlaceholderOpponentStats();
-    WriteDeckFile(g);
-    WriteProfileFile(g);
-    QDir::setCurrent(previous);
-}
-
 quint16 FreePort() {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
@@ -58,7 +35,7 @@ QString LastLine(QProcess& p) {
 struct PeerProcess {
     QTemporaryDir dir;
     QProcess process;
-    PeerProcess() { PrepareWorkDir(dir.path()); }
+    PeerProcess() { test::PreparePeerWorkDir(dir.path()); }
     void Start(const QStringList& role, quint16 port) {
         process.start(QStringLiteral(ZELLURIA_PEER),
                       role + QStringList{QStringLiteral("--port"), QString::number(port), QStringLiteral("--dir"), dir.path()});
