@@ -343,14 +343,25 @@ void Illustration(const TSvoystvaKart& card, const std::string& file, const Scho
                 DrawStar(p, QPointF(r.Range(20, 112), r.Range(10, 60)), r.Range(2, 4), QColor(255, 250, 200));
             }
         } else {
-            const int swords = attack <= 5 ? 1 : (attack <= 11 ? 2 : 3);
-            for (int i = 0; i < swords; ++i) {
-                const double angle = swords == 1 ? 20 : -35 + 70.0 * i / (swords - 1);
-                DrawSword(p, main.translated((i - (swords - 1) / 2.0) * 10, 0), angle);
+            // A band of fighters: more and bigger for a stronger attack; the kind (skin, armour,
+            // horns or helmet) follows the card's name.
+            const int fighters = attack <= 5 ? 1 : (attack <= 11 ? 2 : 3);
+            const QColor skins[] = {QColor(110, 170, 80), QColor(90, 130, 70), QColor(230, 190, 150),
+                                    QColor(150, 120, 100), QColor(170, 60, 50)};
+            const QColor skin = skins[r.Int(0, 4)];
+            const QColor armour = QColor::fromHsv(r.Int(0, 359), r.Int(60, 160), r.Int(90, 170));
+            const bool horns = r.Chance(40);
+            const bool helmet = !horns && r.Chance(60);
+            const double size = std::min(1.0, 0.6 + attack / 40.0);
+            for (int i = 0; i < fighters; ++i) {
+                const double fw = 40 * size;
+                const double fh = 66 * size;
+                const double fx = 66 - fw / 2 + (i - (fighters - 1) / 2.0) * 34;
+                DrawWarrior(p, QRectF(fx, 74 - fh + (i % 2) * 4, fw, fh), skin, armour, horns, helmet);
             }
         }
     } else if (d.Life > 0 || d.LifeGrowth > 0) {
-        const double h = std::min(1.0, 0.45 + std::max(d.Life, 4 * d.LifeGrowth) / 25.0);
+        const double h = std::min(1.0, 0.72 + std::max(d.Life, 4 * d.LifeGrowth) / 40.0);
         const QRectF t(main.center().x() - 34, main.bottom() + 4 - 70 * h, 68, 70 * h);
         DrawTower(p, t, school.rim.lighter(130));
     } else if (d.ManaGrowth + d.StoneGrowth + d.CreatureGrowth > 0) {

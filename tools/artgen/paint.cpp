@@ -353,6 +353,45 @@ void DrawStar(QPainter& p, const QPointF& centre, double radius, const QColor& c
     p.drawPolygon(star);
 }
 
+void DrawWarrior(QPainter& p, const QRectF& box, const QColor& skin, const QColor& armour, bool horns, bool helmet) {
+    const double w = box.width();
+    const double h = box.height();
+    const double cx = box.center().x();
+    const QPen outline(QColor(30, 20, 15), 1);
+    p.setPen(outline);
+    // Legs, body, arms.
+    p.setBrush(armour.darker(150));
+    p.drawRect(QRectF(cx - w * 0.17, box.top() + h * 0.68, w * 0.13, h * 0.32));
+    p.drawRect(QRectF(cx + w * 0.04, box.top() + h * 0.68, w * 0.13, h * 0.32));
+    p.setBrush(armour);
+    p.drawRoundedRect(QRectF(cx - w * 0.24, box.top() + h * 0.32, w * 0.48, h * 0.4), w * 0.08, w * 0.08);
+    p.setBrush(skin);
+    p.drawRoundedRect(QRectF(cx - w * 0.36, box.top() + h * 0.34, w * 0.12, h * 0.3), w * 0.05, w * 0.05);
+    p.drawRoundedRect(QRectF(cx + w * 0.24, box.top() + h * 0.34, w * 0.12, h * 0.3), w * 0.05, w * 0.05);
+    // Head.
+    const QPointF head(cx, box.top() + h * 0.2);
+    const double r = std::min(w, h) * 0.16;
+    if (horns) {
+        p.setBrush(QColor(235, 225, 200));
+        p.drawPolygon(QPolygonF({head + QPointF(-r * 0.6, -r * 0.5), head + QPointF(-r * 1.4, -r * 1.6),
+                                 head + QPointF(-r * 0.2, -r * 0.9)}));
+        p.drawPolygon(QPolygonF({head + QPointF(r * 0.6, -r * 0.5), head + QPointF(r * 1.4, -r * 1.6),
+                                 head + QPointF(r * 0.2, -r * 0.9)}));
+    }
+    p.setBrush(skin);
+    p.drawEllipse(head, r, r * 1.1);
+    if (helmet) {
+        p.setBrush(QColor(170, 175, 185));
+        p.drawChord(QRectF(head.x() - r * 1.1, head.y() - r * 1.25, r * 2.2, r * 2.0), 0, 180 * 16);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(20, 10, 10));
+    p.drawEllipse(head + QPointF(-r * 0.38, r * 0.05), r * 0.14, r * 0.14);
+    p.drawEllipse(head + QPointF(r * 0.38, r * 0.05), r * 0.14, r * 0.14);
+    // The blade in the right hand.
+    DrawSword(p, QRectF(cx + w * 0.18, box.top() + h * 0.05, w * 0.3, h * 0.62), 15);
+}
+
 void DrawNote(QPainter& p, const QRectF& box, const QColor& color) {
     const double w = box.width();
     const double h = box.height();

@@ -22,6 +22,7 @@ public:
     double Unit();                            // [0, 1)
     double Range(double low, double high);    // [low, high)
     int Int(int low, int high);               // [low, high]
+    bool Chance(int percent) { return Int(1, 100) <= percent; }
 
 private:
     std::uint64_t state_;
@@ -55,6 +56,8 @@ void DrawFlame(QPainter& p, const QRectF& box, const QColor& core);
 void DrawArrowUp(QPainter& p, const QRectF& box, const QColor& color);
 void DrawHourglass(QPainter& p, const QRectF& box);
 void DrawStar(QPainter& p, const QPointF& centre, double radius, const QColor& color);
+// A standing fighter with a blade; `horns` for the wilder kinds, `helmet` for soldiers.
+void DrawWarrior(QPainter& p, const QRectF& box, const QColor& skin, const QColor& armour, bool horns, bool helmet);
 void DrawNote(QPainter& p, const QRectF& box, const QColor& color);
 
 // Text with a one-pixel dark halo, legible on any texture.
