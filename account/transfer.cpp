@@ -149,6 +149,8 @@ void FtpConnection::Close() {
     open_ = false;
 }
 
+bool FtpConnection::DroppedByServer() const { return open_ && !ControlConnectionAlive(Handle(curl_)); }
+
 void FtpConnection::Store(const AccountSettings& settings, const std::string& localName,
                           const std::string& remoteName) {
     if (!open_) {
@@ -418,6 +420,13 @@ bool ConnectServer(AccountSession& session) {
         failed();
     }
     return ok;
+}
+
+void CheckStatusConnection(AccountSession& session) {
+    if (session.StatusConnection().DroppedByServer()) {
+        session.StatusConnection().Close();
+        session.Title(kTitleStatusDisconnected);
+    }
 }
 
 void DisconnectServer(AccountSession& session) {

@@ -45,6 +45,10 @@ public:
     // Sends QUIT and closes; nothing happens on a closed connection.
     void Close();
 
+    // True when the connection is open but the server has ended the session since (it sent
+    // something unasked, such as "421", or closed the socket). Does not block.
+    bool DroppedByServer() const;
+
     // Stores a local file under a bare remote name in the login folder, replacing any file of
     // that name. Throws GameError(kNotConnectedMessage) when the connection is not open, or the
     // transfer's failure otherwise. If the server dropped the idle connection since it was
@@ -129,6 +133,10 @@ void SaveInventory(const GameState& g, AccountSession& session);
 // each connection that fails is reported once through OnConnectError. Returns true when both
 // opened on this call or the status connection was open already and the transfer one opened.
 bool ConnectServer(AccountSession& session);
+
+// For a timer on the user-interface thread: when the server has dropped the status connection,
+// closes it and fires its disconnected event (the title "Разъеденились"). Cheap; never blocks.
+void CheckStatusConnection(AccountSession& session);
 
 // Closes the transfer connection, then the status connection (its disconnected event, the
 // title "Разъеденились", only when it was open).

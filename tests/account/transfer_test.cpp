@@ -239,7 +239,7 @@ TEST_F(AccountServerTest, WrongFtpPasswordCannotConnectEitherConnection) {
     EXPECT_FALSE(session.TransferConnection().IsOpen());
 }
 
-TEST(AccountIdleDrop, UploadAfterTheServerDroppedTheIdleConnectionLogsInAgain) {
+TEST(AccountIdleDrop, DroppedStatusConnectionFiresItsEventAndTheNextUploadLogsInAgain) {
     TempWorkDir dir;
     LocalAccountServer server(dir.Path() / "store", {"--idle-timeout", "0.5"});
     AccountSession session(server.Settings());
@@ -247,7 +247,15 @@ TEST(AccountIdleDrop, UploadAfterTheServerDroppedTheIdleConnectionLogsInAgain) {
     session.SetAccount("Name", "");
     GameState g;
     g.Profile = StartingProfile();
+    std::vector<std::string> titles;
+    session.OnTitle = [&titles](const std::string& t) { titles.push_back(t); };
+    CheckStatusConnection(session);
+    EXPECT_TRUE(titles.empty()); // still connected
     std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // the server has dropped both connections
+
+    CheckStatusConnection(session);
+    EXPECT_EQ(titles, std::vector<std::string>{kTitleStatusDisconnected});
+    EXPECT_FALSE(session.StatusConnection().IsOpen());
     SaveProfile(g, session);
     EXPECT_EQ(server.ReadStored("Namep.txt"), Crlf(ProfileLines(g.Profile)));
 }
