@@ -12,54 +12,9 @@
 #include "shell/picture.h"
 #include "shell/screenset.h"
 
-#include <QPainter>
 #include <QPushButton>
 
 namespace zel {
-
-QPixmap TownMap() {
-    QPixmap map(616, 480);
-    map.fill(QColor(96, 128, 64));
-    QPainter p(&map);
-    p.setRenderHint(QPainter::Antialiasing);
-    // Roads between the places.
-    p.setPen(QPen(QColor(168, 144, 96), 18, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(80, 110, 300, 220);
-    p.drawLine(300, 220, 540, 140);
-    p.drawLine(300, 220, 220, 350);
-    p.drawLine(300, 220, 60, 290);
-    p.drawLine(300, 220, 470, 430);
-    p.drawLine(300, 220, 205, 50);
-    // Buildings over the hot spots (map coordinates are the client's less 43).
-    struct Place {
-        QRect r;
-        QColor colour;
-        const char* name;
-    };
-    const Place places[] = {
-        {{189, 0, 33, 86}, QColor(150, 150, 150), "Арена"},
-        {{13, 13, 121, 145}, QColor(170, 110, 70), "Школа"},
-        {{277, 53, 121, 89}, QColor(90, 110, 170), "Чат"},
-        {{437, 397, 65, 73}, QColor(150, 150, 150), "Арена"},
-        {{149, 301, 129, 105}, QColor(170, 60, 60), "Казино"},
-        {{0, 229, 118, 105}, QColor(120, 120, 60), "Опции"},
-        {{477, 77, 129, 145}, QColor(200, 160, 60), "Дом купца"},
-    };
-    p.setFont(CaptionFont(16, true));
-    for (const Place& place : places) {
-        p.setPen(QPen(Qt::black, 2));
-        p.setBrush(place.colour);
-        p.drawRoundedRect(place.r.adjusted(6, 16, -6, -6), 6, 6);
-        QPolygon roof;
-        roof << QPoint(place.r.left() + 2, place.r.top() + 18) << QPoint(place.r.center().x(), place.r.top() + 2)
-             << QPoint(place.r.right() - 2, place.r.top() + 18);
-        p.setBrush(place.colour.darker(140));
-        p.drawPolygon(roof);
-        p.setPen(Qt::white);
-        p.drawText(place.r.adjusted(-20, 0, 20, 0), Qt::AlignCenter, QString::fromUtf8(place.name));
-    }
-    return map;
-}
 
 TForm6::TForm6(ScreenSet& screens)
     : Form(screens, {QStringLiteral("Город"), {210, 17}, {702, 566}, Border::ToolWindow}) {
@@ -67,7 +22,7 @@ TForm6::TForm6(ScreenSet& screens)
     Frame = std::make_unique<ScreenFrame>(this, FrameSpec{702, 566, true, true, false, true, {}, {}});
     Image1 = new PictureBox(this, 43, 43, 616, 480);
     Image1->SetAutoSize(true);
-    Image1->SetPicture(TownMap());
+    Image1->SetPicture(QPixmap(QStringLiteral(":/city/gorod.bmp"), "BMP"));
 
     auto spot = [this](int x, int y, int w, int h, const char* hint) {
         auto* box = new PictureBox(this, x, y, w, h);
@@ -103,8 +58,13 @@ TForm6::TForm6(ScreenSet& screens)
     Wire(Label3, &TextLabel::clicked, [this] { Shop(); });
     Wire(Label4, &TextLabel::clicked, [this] { Chat(); });
     Wire(Label5, &TextLabel::clicked, [this] { Options(); });
-    for (int x : {168, 248, 320, 408, 472, 544}) {
-        (new PictureBox(this, x, 532, 32, 32))->hide();
+    // Icons beside the hidden labels, in label order: school, casino, arena, shop, chat, options.
+    const std::pair<int, const char*> icons[] = {{168, "ikona_shkola"}, {248, "ikona_kazino"}, {320, "ikona_arena"},
+                                                 {408, "ikona_magazin"}, {472, "ikona_chat"}, {544, "ikona_opcii"}};
+    for (const auto& [x, name] : icons) {
+        auto* icon = new PictureBox(this, x, 532, 32, 32);
+        icon->SetPicture(QPixmap(QStringLiteral(":/city/%1.bmp").arg(QLatin1String(name)), "BMP"));
+        icon->hide();
     }
     SpeedButton3 = MakeButton(this, 568, 400, 100, 25, QStringLiteral("Дом"), true);
     SpeedButton7 = MakeButton(this, 568, 424, 100, 25, QStringLiteral("Больница"), true);

@@ -31,7 +31,7 @@ public:
     void Home();    // SpeedButton3
 
     std::unique_ptr<ScreenFrame> Frame;
-    PictureBox* Image1; // the town map
+    PictureBox* Image1; // the town map, a picture built into the program
     PictureBox* Image4; // "Арена"
     PictureBox* Image5; // "Школа"
     PictureBox* Image6; // "Чат"
@@ -54,8 +54,5 @@ public:
 protected:
     void FormClose() override;
 };
-
-// The town map of the city screen, drawn by the program itself: 616x480.
-QPixmap TownMap();
 
 } // namespace zel
