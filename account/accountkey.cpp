@@ -10,7 +10,9 @@ const char* const kUnsafeKeyMessage =
     "\xf1\xe8\xec\xe2\xee\xeb\xfb \"/\", \"\\\", \"..\" \xe8 \xf3\xef\xf0\xe0\xe2\xeb\xff\xfe\xf9\xe8\xe5 "
     "\xf1\xe8\xec\xe2\xee\xeb\xfb";
 
-std::string AccountKey(const std::string& name, const std::string& password) { return name + password; }
+std::string AccountKey(const std::string& name, const std::string& password) {
+    return name + password;
+}
 
 bool IsSafeAccountKey(const std::string& key) {
     if (key.find('/') != std::string::npos || key.find('\\') != std::string::npos ||

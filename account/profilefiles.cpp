@@ -17,7 +17,9 @@ std::vector<std::string> ProfileLines(const TProfile& profile) {
     return lines;
 }
 
-std::vector<std::string> DeckLines(const TKoloda& deck) { return {deck.begin(), deck.end()}; }
+std::vector<std::string> DeckLines(const TKoloda& deck) {
+    return {deck.begin(), deck.end()};
+}
 
 std::vector<std::string> InventoryLines(const TInventory& inventory) {
     std::vector<std::string> lines;
@@ -77,11 +79,23 @@ void ReadInventoryFile(TInventory& inventory, const std::string& fileName) {
     }
 }
 
-void ReadProfileFile(GameState& g) { ReadProfileFile(g.Profile, kProfileFileName); }
-void WriteProfileFile(const GameState& g) { WriteTextLines(kProfileFileName, ProfileLines(g.Profile)); }
-void ReadDeckFile(GameState& g) { ReadDeckFile(g.Deck, kDeckFileName); }
-void WriteDeckFile(const GameState& g) { WriteTextLines(kDeckFileName, DeckLines(g.Deck)); }
-void ReadInventoryFile(GameState& g) { ReadInventoryFile(g.Inventory, kInventoryFileName); }
-void WriteInventoryFile(const GameState& g) { WriteTextLines(kInventoryFileName, InventoryLines(g.Inventory)); }
+void ReadProfileFile(GameState& g) {
+    ReadProfileFile(g.Profile, kProfileFileName);
+}
+void WriteProfileFile(const GameState& g) {
+    WriteTextLines(kProfileFileName, ProfileLines(g.Profile));
+}
+void ReadDeckFile(GameState& g) {
+    ReadDeckFile(g.Deck, kDeckFileName);
+}
+void WriteDeckFile(const GameState& g) {
+    WriteTextLines(kDeckFileName, DeckLines(g.Deck));
+}
+void ReadInventoryFile(GameState& g) {
+    ReadInventoryFile(g.Inventory, kInventoryFileName);
+}
+void WriteInventoryFile(const GameState& g) {
+    WriteTextLines(kInventoryFileName, InventoryLines(g.Inventory));
+}
 
 } // namespace zel

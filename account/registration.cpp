@@ -10,8 +10,7 @@
 
 namespace zel {
 
-const char* const kTitleRegistered =
-    "\xc2\xfb \xe7\xe0\xf0\xe5\xe3\xe8\xf1\xf2\xf0\xe8\xf0\xee\xe2\xe0\xed\xed\xfb";
+const char* const kTitleRegistered = "\xc2\xfb \xe7\xe0\xf0\xe5\xe3\xe8\xf1\xf2\xf0\xe8\xf0\xee\xe2\xe0\xed\xed\xfb";
 // "Игрок с таким ником и паролем уже зарегистрирован"
 const char* const kAccountExistsMessage =
     "\xc8\xe3\xf0\xee\xea \xf1 \xf2\xe0\xea\xe8\xec \xed\xe8\xea\xee\xec \xe8 \xef\xe0\xf0\xee\xeb\xe5\xec "
@@ -20,15 +19,15 @@ const char* const kAccountExistsMessage =
 namespace {
 
 const TKoloda kBuilderDeck = {
-    "Miners",      "Miners",      "MagikHelp",   "MagikHelp",       "Vozrogdenie",   "MagikResors", "tipdva2",
-    "tipdva2",     "BigBild",     "tipdva5",     "tipdva7",         "destroywall",   "Pearl of Wisdom",
-    "Magik Kristal", "Magik Kristal", "tipdva5", "destroywall",     "tipdva4",       "MagikMan",    "MagikMan",
+    "Miners",        "Miners",  "MagikHelp",   "MagikHelp", "Vozrogdenie", "MagikResors",     "tipdva2",
+    "tipdva2",       "BigBild", "tipdva5",     "tipdva7",   "destroywall", "Pearl of Wisdom", "Magik Kristal",
+    "Magik Kristal", "tipdva5", "destroywall", "tipdva4",   "MagikMan",    "MagikMan",
 };
 
 const TKoloda kCommanderDeck = {
-    "tipdva1",   "tipdva1",   "MagikDemon", "tipdva6",          "tipdva6",   "tipdva7",  "destroywall",
-    "Pearl of Wisdom", "Magik Kristal", "Magik Kristal", "GoblinRevolution", "MagikHelp", "RedBook",
-    "RedBook",   "tipdva2",   "tipdva5",    "tipdva1",          "tipdva6",   "tipdva6",  "MagikMan",
+    "tipdva1",         "tipdva1",       "MagikDemon",    "tipdva6",          "tipdva6",   "tipdva7",  "destroywall",
+    "Pearl of Wisdom", "Magik Kristal", "Magik Kristal", "GoblinRevolution", "MagikHelp", "RedBook",  "RedBook",
+    "tipdva2",         "tipdva5",       "tipdva1",       "tipdva6",          "tipdva6",   "MagikMan",
 };
 
 // The client's own files in the working directory. A registration file named by the key can
@@ -37,7 +36,9 @@ const TKoloda kCommanderDeck = {
 constexpr std::array<const char*, 5> kOwnFiles = {"karti.txt", "allkatds.txt", "profil.txt", "koloda.txt",
                                                   "inventar.txt"};
 
-bool IsLatinLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsLatinLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 // Writes, uploads and deletes one file of the new account.
 void PutFile(AccountSession& session, const std::string& name, const std::vector<std::string>& lines) {
@@ -105,8 +106,8 @@ void Register(AccountSession& session, const RegistrationForm& form) {
 
     // An existing account is recognised by its profile on the server; its files must not be
     // replaced by a newcomer who picked the same nickname and password.
-    const long status = session.HttpGet(session.DownloadAddress(profileName),
-                                        [](const char*, std::size_t) { return true; });
+    const long status =
+        session.HttpGet(session.DownloadAddress(profileName), [](const char*, std::size_t) { return true; });
     if (status >= 200 && status <= 299) {
         throw GameError(kAccountExistsMessage);
     }

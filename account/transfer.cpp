@@ -4,10 +4,10 @@
 #include "account/profilefiles.h"
 #include "battle/error.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 #include <netdb.h>
 #include <poll.h>
-#include <arpa/inet.h>
 #include <unistd.h>
 
 #include <climits>
@@ -35,7 +35,9 @@ void GlobalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-CURL* Handle(void* p) { return static_cast<CURL*>(p); }
+CURL* Handle(void* p) {
+    return static_cast<CURL*>(p);
+}
 
 // The program's own file name without its directory, sent as the HTTP agent name.
 std::string ProgramName() {
@@ -100,7 +102,9 @@ bool ControlConnectionAlive(CURL* curl) {
 
 FtpConnection::FtpConnection(DataMode mode) : mode_(mode) {}
 
-FtpConnection::~FtpConnection() { Close(); }
+FtpConnection::~FtpConnection() {
+    Close();
+}
 
 void FtpConnection::Open(const AccountSettings& settings) {
     if (open_) {
@@ -149,7 +153,9 @@ void FtpConnection::Close() {
     open_ = false;
 }
 
-bool FtpConnection::DroppedByServer() const { return open_ && !ControlConnectionAlive(Handle(curl_)); }
+bool FtpConnection::DroppedByServer() const {
+    return open_ && !ControlConnectionAlive(Handle(curl_));
+}
 
 void FtpConnection::Store(const AccountSettings& settings, const std::string& localName,
                           const std::string& remoteName) {
@@ -201,7 +207,9 @@ void FtpConnection::Store(const AccountSettings& settings, const std::string& lo
 
 // ---- AccountSession
 
-AccountSession::AccountSession(AccountSettings settings) : settings_(std::move(settings)) { GlobalInit(); }
+AccountSession::AccountSession(AccountSettings settings) : settings_(std::move(settings)) {
+    GlobalInit();
+}
 
 AccountSession::~AccountSession() {
     transfer_.Close();
@@ -216,7 +224,9 @@ void AccountSession::SetAccount(std::string name, std::string password) {
     password_ = std::move(password);
 }
 
-std::string AccountSession::Key() const { return AccountKey(name_, password_); }
+std::string AccountSession::Key() const {
+    return AccountKey(name_, password_);
+}
 
 std::string AccountSession::DownloadAddress(const std::string& remoteName) const {
     return settings_.SiteBaseAddress + PercentEncode(remoteName);
@@ -228,8 +238,7 @@ void AccountSession::Title(const char* text) const {
     }
 }
 
-long AccountSession::HttpGet(const std::string& address,
-                             const std::function<bool(const char*, std::size_t)>& sink) {
+long AccountSession::HttpGet(const std::string& address, const std::function<bool(const char*, std::size_t)>& sink) {
     if (http_ == nullptr) {
         http_ = curl_easy_init();
         if (http_ == nullptr) {

@@ -25,7 +25,7 @@ extern const char* const kAccountNotFoundMessage;  // the server has no file und
 // One FTP control connection on its own libcurl handle, kept open from Open to Close so that
 // every upload goes over the same logged-in session.
 class FtpConnection {
-public:
+  public:
     enum class DataMode {
         Active,  // the client listens and announces its port with PORT
         Passive, // the server listens
@@ -55,7 +55,7 @@ public:
     // opened, the store logs in again rather than losing the upload.
     void Store(const AccountSettings& settings, const std::string& localName, const std::string& remoteName);
 
-private:
+  private:
     DataMode mode_;
     void* curl_ = nullptr; // CURL*
     bool open_ = false;
@@ -64,7 +64,7 @@ private:
 // The transfer state of one client: the settings, the account key the player logged in with,
 // the two FTP connections and a kept-alive HTTP handle for downloads.
 class AccountSession {
-public:
+  public:
     explicit AccountSession(AccountSettings settings = {});
     ~AccountSession(); // closes both connections, without events
     AccountSession(const AccountSession&) = delete;
@@ -97,7 +97,7 @@ public:
 
     void Title(const char* text) const;
 
-private:
+  private:
     AccountSettings settings_;
     std::string name_;
     std::string password_;

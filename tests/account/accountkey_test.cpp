@@ -14,22 +14,14 @@ TEST(AccountKey, RefusesSlashesDotDotAndControlBytes) {
         bool safe;
     };
     const Case cases[] = {
-        {"Name", true},
-        {"", true},
-        {"User User", true},
-        {"\xc8\xe2\xe0\xed \xc3\xf0\xee\xe7\xed\xfb\xe9pw", true}, // "Иван Грозныйpw"
-        {"a.b.c", true},
-        {"~:*?%", true},
-        {"a/b", false},
-        {"/", false},
-        {"a\\b", false},
-        {"..", false},
-        {"x..y", false},
-        {"name\r\nDELE x", false},
-        {"name\n", false},
-        {std::string("a\0b", 3), false},
-        {"tab\there", false},
-        {"\x1f", false},
+        {"Name", true},       {"", true},
+        {"User User", true},  {"\xc8\xe2\xe0\xed \xc3\xf0\xee\xe7\xed\xfb\xe9pw", true}, // "Иван Грозныйpw"
+        {"a.b.c", true},      {"~:*?%", true},
+        {"a/b", false},       {"/", false},
+        {"a\\b", false},      {"..", false},
+        {"x..y", false},      {"name\r\nDELE x", false},
+        {"name\n", false},    {std::string("a\0b", 3), false},
+        {"tab\there", false}, {"\x1f", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsSafeAccountKey(c.key), c.safe) << c.key;

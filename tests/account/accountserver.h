@@ -29,7 +29,7 @@ inline constexpr const char* kFtpTestUser = "korvo";
 inline constexpr const char* kFtpTestPassword = "qwerty";
 
 class LocalAccountServer {
-public:
+  public:
     // Starts serve.py over `root` and waits for its two ports.
     // extraArgs go to serve.py as they are (e.g. {"--idle-timeout", "0.5"}).
     explicit LocalAccountServer(std::filesystem::path root, std::vector<std::string> extraArgs = {})
@@ -48,8 +48,15 @@ public:
             ::close(out[1]);
             ::close(in[0]);
             ::close(in[1]);
-            std::vector<std::string> args = {"python3", ZELLURIA_ACCOUNT_SERVER, "--root", root_.string(), "--user",
-                                              kFtpTestUser, "--password", kFtpTestPassword, "--exit-on-stdin-eof"};
+            std::vector<std::string> args = {"python3",
+                                             ZELLURIA_ACCOUNT_SERVER,
+                                             "--root",
+                                             root_.string(),
+                                             "--user",
+                                             kFtpTestUser,
+                                             "--password",
+                                             kFtpTestPassword,
+                                             "--exit-on-stdin-eof"};
             args.insert(args.end(), extraArgs.begin(), extraArgs.end());
             std::vector<char*> argv;
             for (std::string& a : args) {
@@ -125,7 +132,7 @@ public:
         TempWorkDir::WriteRaw((root_ / name).string(), bytes);
     }
 
-private:
+  private:
     std::filesystem::path root_;
     pid_t pid_ = -1;
     int stdout_ = -1;
@@ -137,7 +144,7 @@ private:
 
 // A loopback port that listens but never accepts nor answers.
 class SilentListener {
-public:
+  public:
     SilentListener() {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
@@ -172,7 +179,7 @@ public:
         return s;
     }
 
-private:
+  private:
     int fd_ = -1;
     int port_ = 0;
 };

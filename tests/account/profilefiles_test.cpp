@@ -200,7 +200,9 @@ TEST(InventoryFile, ReadsUpToTheTerminatorAndAddsOneWhenMissing) {
     };
     const Case cases[] = {
         {"new account", ";\r\n", {";"}},
-        {"names then terminator, later lines ignored", "Miners\r\nRedBook\r\n;\r\nlost\r\n", {"Miners", "RedBook", ";"}},
+        {"names then terminator, later lines ignored",
+         "Miners\r\nRedBook\r\n;\r\nlost\r\n",
+         {"Miners", "RedBook", ";"}},
         {"29 names fill all 30 slots", Crlf(full), full},
         {"no terminator: ends at end of file", "Miners\r\nRedBook\r\n", {"Miners", "RedBook", ";"}},
         {"no terminator: 29 names at most", Crlf(names35), full},

@@ -37,11 +37,12 @@ std::string ErrorOf(const std::function<void()>& action) {
     return "(no error)";
 }
 
-const char* const kStartingProfileBytes = "30\r\n0\r\n0\r\n20\r\n6\r\n6\r\n6\r\n0\r\n0\r\n0\r\n2\r\n2\r\n2\r\n0\r\n0\r\n"
-                                          "1\r\n0\r\n0\r\n0\r\n0\r\n0\r\nfoto1.bmp\r\n";
+const char* const kStartingProfileBytes =
+    "30\r\n0\r\n0\r\n20\r\n6\r\n6\r\n6\r\n0\r\n0\r\n0\r\n2\r\n2\r\n2\r\n0\r\n0\r\n"
+    "1\r\n0\r\n0\r\n0\r\n0\r\n0\r\nfoto1.bmp\r\n";
 
 class RegistrationTest : public ::testing::Test {
-protected:
+  protected:
     RegistrationTest() {
         session.OnTitle = [this](const std::string& t) { titles.push_back(t); };
     }
@@ -117,8 +118,7 @@ TEST_F(RegistrationTest, ExistingAccountIsRefusedAndNotOverwritten) {
     server.PutStored("Takenpwp.txt", "999\r\n"); // the owner has played since
     const std::size_t titlesBefore = titles.size();
 
-    EXPECT_EQ(ErrorOf([&] { Register(session, Form("Taken", "pw", PlayerClass::Commander)); }),
-              kAccountExistsMessage);
+    EXPECT_EQ(ErrorOf([&] { Register(session, Form("Taken", "pw", PlayerClass::Commander)); }), kAccountExistsMessage);
     EXPECT_EQ(server.ReadStored("Takenpwp.txt"), "999\r\n");
     EXPECT_EQ(server.ReadStored("Takenpwk.txt"), Crlf(DeckLines(StartingDeck(PlayerClass::Builder))));
     EXPECT_EQ(titles.size(), titlesBefore);
@@ -172,10 +172,8 @@ TEST(RegistrationRules, NicknameMustBeEmptyOrAnIdentifierBeforeAnythingIsWritten
         bool valid;
     };
     const Case cases[] = {
-        {"", true},           {"nikname", true},     {"_x", true},
-        {"Ivan_1", true},     {"1abc", false},       {"a b", false},
-        {"\xc8\xe2\xe0\xed", false}, {"Iv\xe0n", false}, {"a-b", false},
-        {"a.b", false},
+        {"", true},     {"nikname", true},           {"_x", true},       {"Ivan_1", true}, {"1abc", false},
+        {"a b", false}, {"\xc8\xe2\xe0\xed", false}, {"Iv\xe0n", false}, {"a-b", false},   {"a.b", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsValidIdentifier(c.nickname), c.valid) << c.nickname;

@@ -13,7 +13,9 @@ namespace {
 using test::TempWorkDir;
 namespace fs = std::filesystem;
 
-fs::perms Perms(const char* name) { return fs::status(name).permissions() & fs::perms::all; }
+fs::perms Perms(const char* name) {
+    return fs::status(name).permissions() & fs::perms::all;
+}
 
 TEST(AccountSettingsFile, MissingFileIsCreatedOwnerOnlyWithDefaultsAndNoPassword) {
     TempWorkDir dir;
@@ -33,8 +35,8 @@ TEST(AccountSettingsFile, ReadsValuesNarrowsPermissionsAndKeepsOtherKeys) {
     TempWorkDir::WriteRaw("zelluria.ini", "[General]\nSiteBaseAddress=http://127.0.0.1:8080/\nFtpHost=localhost\n"
                                           "FtpPort=2121\nFtpUser=guest\nFtpPassword=abcdef\nOffline=no\n"
                                           "TransferTimeoutMs=700\nDuelPort=241\n");
-    fs::permissions("zelluria.ini", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                        fs::perms::others_read);
+    fs::permissions("zelluria.ini",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
     AccountSettings s = LoadAccountSettings();
     EXPECT_EQ(Perms("zelluria.ini"), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(s.SiteBaseAddress, "http://127.0.0.1:8080/");

@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 #include <filesystem>
+#include <thread>
 
 namespace zel {
 namespace {
@@ -44,7 +44,7 @@ std::string ErrorOf(const std::function<void()>& action) {
 }
 
 class AccountServerTest : public ::testing::Test {
-protected:
+  protected:
     AccountServerTest() {
         session.OnTitle = [this](const std::string& t) { titles.push_back(t); };
         session.OnConnectError = [this](const std::string& t) { connectErrors.push_back(t); };
@@ -159,7 +159,9 @@ TEST_F(AccountServerTest, LogInWithoutConnectingWorksButTheFirstSaveFailsNotConn
 }
 
 TEST_F(AccountServerTest, MissingAccountKeepsThePlayerOutAndTheLocalCopyAsItWas) {
-    SeedAccount("Name" "right", StartingProfile());
+    SeedAccount("Name"
+                "right",
+                StartingProfile());
     const std::string localCopy = "1\r\n2\r\n";
     TempWorkDir::WriteRaw("profil.txt", localCopy);
     GameState g;
@@ -250,7 +252,7 @@ TEST(AccountIdleDrop, DroppedStatusConnectionFiresItsEventAndTheNextUploadLogsIn
     std::vector<std::string> titles;
     session.OnTitle = [&titles](const std::string& t) { titles.push_back(t); };
     CheckStatusConnection(session);
-    EXPECT_TRUE(titles.empty()); // still connected
+    EXPECT_TRUE(titles.empty());                                  // still connected
     std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // the server has dropped both connections
 
     CheckStatusConnection(session);
