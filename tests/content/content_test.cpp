@@ -5,6 +5,9 @@
 #include "battle/records.h"
 #include "battle/textfile.h"
 
+#include <QFont>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QString>
 
@@ -154,8 +157,8 @@ TEST_F(ShippedData, CardsUseEveryKindOfStatAndFitTheTownsPrices) {
 TEST_F(ShippedData, CardTextsSayWhatTheNumbersDo) {
     const char* words[TFighterStats::kCount] = {
         "Башня ",       "Мана ",          "Камень ",         "Существа ",   "Защита1 ",     "Защита2 ",
-        "Антиатака ",   "Прирост маны ",  "Прирост камня ",  "Прирост существ ", "Рост защиты1 ",
-        "Рост защиты2 ", "Рост антиатаки ", "Рост башни ",   "Вампиризм1 ", "Рост вампир.1 ",
+        "Антиатака ",   "Рост маны ",  "Рост камня ",  "Рост существ ", "Рост защиты1 ",
+        "Рост защиты2 ", "Рост антиат. ", "Рост башни ",   "Вампиризм1 ", "Рост вампир.1 ",
         "Вампиризм2 ",  "Рост вампир.2 ",
     };
     for (const auto& card : catalogue_) {
@@ -186,6 +189,44 @@ TEST_F(ShippedData, CardTextsSayWhatTheNumbersDo) {
             expected.insert(Cp1251("Конец хода"));
         }
         EXPECT_EQ(said, expected) << card.Name;
+    }
+}
+
+QString Display(const std::string& cp1251) {
+    iconv_t cd = iconv_open("UTF-8", "WINDOWS-1251");
+    std::string in = cp1251;
+    std::string out(in.size() * 2 + 8, '\0');
+    char* inPtr = in.data();
+    char* outPtr = out.data();
+    std::size_t inLeft = in.size();
+    std::size_t outLeft = out.size();
+    iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    iconv_close(cd);
+    out.resize(out.size() - outLeft);
+    return QString::fromUtf8(out);
+}
+
+// The captions of a hand card have fixed sizes: heading 140 and description lines 125 pixels
+// wide in the calligraphic face at 16 pixels, large figures 50 pixels at 40.
+TEST_F(ShippedData, CardTextsFitTheirCaptions) {
+    QFont small(QStringLiteral("Z003"));
+    small.setPixelSize(16);
+    small.setItalic(true);
+    if (!QFontInfo(small).family().startsWith(QStringLiteral("Z003"))) {
+        GTEST_SKIP() << "the calligraphic face (fonts-urw-base35) is not installed";
+    }
+    QFont large = small;
+    large.setPixelSize(40);
+    const QFontMetrics s(small);
+    const QFontMetrics l(large);
+    for (const auto& face : texts_) {
+        EXPECT_LE(s.horizontalAdvance(Display(face.Line(7))), 140) << face.Line(1);
+        for (int line = 8; line <= 14; ++line) {
+            EXPECT_LE(s.horizontalAdvance(Display(face.Line(line))), 125) << face.Line(1) << " line " << line;
+        }
+        for (int line = 4; line <= 6; ++line) {
+            EXPECT_LE(l.horizontalAdvance(Display(face.Line(line))), 50) << face.Line(1) << " line " << line;
+        }
     }
 }
 

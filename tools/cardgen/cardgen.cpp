@@ -172,12 +172,12 @@ std::string DescribeDelta(Stat stat, int v) {
     case Defense1: return "Защита1 " + s + "%";
     case Defense2: return "Защита2 " + s;
     case AntiAttack: return "Антиатака " + s + "%";
-    case ManaGrowth: return "Прирост маны " + s;
-    case StoneGrowth: return "Прирост камня " + s;
-    case CreatureGrowth: return "Прирост существ " + s;
+    case ManaGrowth: return "Рост маны " + s;
+    case StoneGrowth: return "Рост камня " + s;
+    case CreatureGrowth: return "Рост существ " + s;
     case Defense1Growth: return "Рост защиты1 " + s + "%";
     case Defense2Growth: return "Рост защиты2 " + s;
-    case AntiAttackGrowth: return "Рост антиатаки " + s + "%";
+    case AntiAttackGrowth: return "Рост антиат. " + s + "%";
     case LifeGrowth: return "Рост башни " + s;
     case Vampirism1: return "Вампиризм1 " + s + "%";
     case Vampirism1Growth: return "Рост вампир.1 " + s + "%";
