@@ -89,11 +89,6 @@ TForm3::TForm3(ScreenSet& screens)
     BitBtn2 = MakeButton(this, 360, 240, 137, 25, QStringLiteral("Разъедениться"));
     BitBtn3 = MakeButton(this, 424, 280, 75, 25, QStringLiteral("Зайти"));
     BitBtn4 = MakeButton(this, 424, 312, 75, 25, QStringLiteral("Регистрация"));
-    QFont buttonFont(QStringLiteral("MS Sans Serif"));
-    buttonFont.setPixelSize(11);
-    for (auto* button : {BitBtn1, BitBtn2, BitBtn3, BitBtn4}) {
-        button->setFont(buttonFont);
-    }
 
     Wire(BitBtn1, &QPushButton::clicked, [this] { BitBtn1Click(); });
     Wire(Image2, &PictureBox::clicked, [this] { BitBtn1Click(); });

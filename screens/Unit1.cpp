@@ -120,7 +120,6 @@ void CardPanel::Clear() {
 TForm1::TForm1(ScreenSet& screens)
     : Form(screens, {QStringLiteral("Зеллурия"), {163, 193}, {1021, 713}, Border::ToolWindow}) {
     SetBackgroundColour(this, kBattleBackground);
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
 
     // Left panel: background, then each slot's frame under its illustration and captions.
     Image1 = Picture(this, 0, 0, 313, 713, true);

@@ -28,7 +28,7 @@ TForm5::TForm5(ScreenSet& screens)
     Edit6 = new LineEdit(this, 88, 168, 161, 21);
     Edit6->setEchoMode(QLineEdit::Password);
     auto* note = new TextLabel(this, 0, 192, QStringLiteral("Для регистрации вы должны находиться в инете"), 250, 13);
-    note->setFont(QFont(font.family(), 7));
+    note->setFont(font);
     Button1 = MakeButton(this, 88, 208, 75, 25, QStringLiteral("Регистрация"));
     Wire(Button1, &QPushButton::clicked, [this] { Button1Click(); });
 }

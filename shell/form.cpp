@@ -24,6 +24,7 @@ Qt::WindowFlags FlagsFor(Border border) {
 Form::Form(ScreenSet& screens, const FormSpec& spec)
     : QWidget(nullptr, FlagsFor(spec.border)), screens_(screens), border_(spec.border) {
     setWindowTitle(spec.caption);
+    setFont(DefaultFormFont());
     if (spec.border == Border::Sizeable) {
         resize(spec.clientSize);
     } else {
@@ -31,6 +32,14 @@ Form::Form(ScreenSet& screens, const FormSpec& spec)
     }
     move(spec.position);
     screens_.NoteCreated(this);
+}
+
+QFont DefaultFormFont() {
+    // The forms' small sans-serif default, 8 points at 96 dots per inch.
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    return font;
 }
 
 GameState& Form::Game() const { return screens_.Game; }

@@ -5,6 +5,7 @@
 
 #include "shell/errorbox.h"
 
+#include <QFont>
 #include <QPoint>
 #include <QSize>
 #include <QWidget>
@@ -19,6 +20,8 @@ enum class Border {
     None,       // no title bar at all
     Sizeable,   // an ordinary window
 };
+
+QFont DefaultFormFont();
 
 struct FormSpec {
     QString caption;

@@ -60,6 +60,9 @@ void PrepareApplication() {
     QCoreApplication::setApplicationName(QStringLiteral("korvo"));
     // A calligraphic italic with the Cyrillic letters stands in for the captions' face.
     QFont::insertSubstitution(QStringLiteral("Monotype Corsiva"), QStringLiteral("Z003"));
+    // The forms' small default face: a narrow sans serif of the same package keeps the
+    // captions within the places laid out for them.
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Nimbus Sans"));
     // Tool windows do not count as last windows; the main form's close ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 }

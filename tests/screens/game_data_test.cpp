@@ -64,7 +64,10 @@ TEST_F(GameData, EveryScreenAndEveryCardPanelLoadsFromTheShippedData) {
     c.game.OpponentStats.Life = 45;
     c.screens.Form1->RedrawBattle();
     c.screens.Form1->grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/battle-data.png"));
-    c.screens.Form6->grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/city-data.png"));
+    for (QWidget* form : c.screens.CreationOrder()) {
+        form->grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/data-%1.png")
+                              .arg(QString::fromLatin1(form->metaObject()->className()).mid(5)));
+    }
     EXPECT_TRUE(c.errors.texts.empty()) << c.errors.texts.front();
 }
 

@@ -1,0 +1,40 @@
+#pragma once
+// Joins the duel link to the screens: the shell's link hooks go to the peer link, and the
+// link's connect and disconnect events make their changes on the arena, options, login and
+// battle screens, then start the duel. The rules stay in battle/, the wire in duel/.
+
+#include "duel/pollloop.h"
+
+#include <QObject>
+
+namespace zel {
+
+class PeerLink;
+class ScreenSet;
+
+inline constexpr const char* kDuelPortKey = "DuelPort";
+
+class DuelWiring : public QObject {
+    Q_OBJECT
+public:
+    DuelWiring(ScreenSet& screens, quint16 port, QObject* parent = nullptr);
+    ~DuelWiring() override;
+
+    PeerLink& Link() { return *link_; }
+
+private:
+    class BattleView;
+    void OnConnected(bool hosting);
+    void OnDisconnected();
+
+    ScreenSet& screens_;
+    PeerLink* link_;
+    std::unique_ptr<BattleView> view_;
+    PollHooks hooks_;
+    LocalAddressCache address_;
+};
+
+// The duel port from the client's settings file (key DuelPort), 241 when unset or invalid.
+quint16 DuelPortSetting(const QString& settingsFile);
+
+} // namespace zel
