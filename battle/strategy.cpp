@@ -4,7 +4,6 @@
 #include "battle/turncycle.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace zel {
 
@@ -39,8 +38,6 @@ constexpr double kCycleTolerance = -2.5;
 // is played ahead of it: it gives up the rest of the turn.
 constexpr double kEndTurnMargin = 0.5;
 
-double Percent(std::int64_t a, std::int32_t stat) { return static_cast<double>(a * stat) / 100.0; }
-
 } // namespace
 
 bool PreviewCard(const TFighterStats& player, const TFighterStats& opponent, const TSvoystvaKart& card,
@@ -48,23 +45,16 @@ bool PreviewCard(const TFighterStats& player, const TFighterStats& opponent, con
     if (!CanAfford(player, card)) {
         return false;
     }
-    p = player;
-    o = opponent;
-    for (int k = 0; k < TFighterStats::kCount; ++k) {
-        p[k] += card.Deltas[k];
-    }
-    if (card.Attack < 0) {
-        const std::int64_t a = -static_cast<std::int64_t>(card.Attack);
-        const double damage = static_cast<double>(a) - Percent(a, o.Defense1) - o.Defense2;
-        if (damage > 0) {
-            o.Life -= static_cast<std::int32_t>(NearestEven(damage));
-        }
-        p.Life = static_cast<std::int32_t>(NearestEven(p.Life - Percent(a, o.AntiAttack)));
-        p.Life = static_cast<std::int32_t>(NearestEven(p.Life + Percent(a, p.Vampirism1)));
-        if (a > p.Vampirism2) {
-            p.Life += p.Vampirism2;
-        }
-    }
+    // The real resolution on a scratch duel with the do-nothing host, so the preview can never
+    // disagree with the rules; a card that ends the turn settles only the scratch duel.
+    static thread_local GameState scratch;
+    scratch.PlayerStats = player;
+    scratch.OpponentStats = opponent;
+    scratch.MyTurn = true;
+    scratch.BattleOver = false;
+    ResolveCard(scratch, card);
+    p = scratch.PlayerStats;
+    o = scratch.OpponentStats;
     return true;
 }
 

@@ -24,8 +24,8 @@ void PlayStrategyTurn(GameState& g);
 // The same turn, reporting the name of every card that was applied (for play statistics).
 void PlayStrategyTurn(GameState& g, const std::function<void(const std::string&)>& onPlayed);
 
-// What `card` would leave of the two blocks if this side played it now: the rules of card
-// resolution on copies, without ending a turn. False when the card is not affordable.
+// What `card` would leave of the two blocks if this side played it now, worked out by card
+// resolution on a scratch duel; the real duel is not touched. False when it is not affordable.
 bool PreviewCard(const TFighterStats& player, const TFighterStats& opponent, const TSvoystvaKart& card,
                  TFighterStats& playerAfter, TFighterStats& opponentAfter);
 
