@@ -547,7 +547,8 @@ void LoginPicture() {
                  QColor(40, 20, 10));
     // Plaques under the clickable places of this layer.
     const QRectF plaques[] = {{8, 96, 289, 33}, {0, 144, 305, 33}, {125, 288, 70, 25}, {93, 312, 145, 25}};
-    const char* words[] = {"Соединиться с сервером", "Разъединиться", "Зайти", "Регистрация"};
+    // The captions of the buttons these places stand for, spelled as the buttons spell them.
+    const char* words[] = {"Соедениться с сервером", "Разъедениться", "Зайти", "Регистрация"};
     p.setFont(Calligraphic(20, true));
     for (int i = 0; i < 4; ++i) {
         p.setPen(QPen(QColor(200, 160, 70), 2));
