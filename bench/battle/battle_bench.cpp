@@ -1,5 +1,7 @@
 // Card resolution and whole headless duels: the rules must never be what slows a duel down.
 
+#include "account/profilefiles.h"
+#include "account/registration.h"
 #include "battle/kartprocedure.h"
 #include "support/headlessduel.h"
 
@@ -42,6 +44,33 @@ void BM_WholeHeadlessDuel(benchmark::State& state) {
     state.counters["turns/duel"] = static_cast<double>(turns) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_WholeHeadlessDuel);
+
+// The shipped cards and the two starting decks from the starting profile: duels as long as
+// real ones.
+void BM_WholeShippedDuel(benchmark::State& state) {
+    test::HeadlessSide a;
+    test::HeadlessSide b;
+    const char* decks[] = {ZELLURIA_SOURCE_DIR "/tools/sim/decks/stroitel.txt",
+                           ZELLURIA_SOURCE_DIR "/tools/sim/decks/polkovodec.txt"};
+    int n = 0;
+    for (test::HeadlessSide* side : {&a, &b}) {
+        LoadCardCatalogue(side->g.CardCatalogue, ZELLURIA_SOURCE_DIR "/data/svoystvakart.ini");
+        ReadDeckFile(side->g.Deck, decks[n++]);
+    }
+    unsigned seed = 1;
+    std::int64_t turns = 0;
+    for (auto _ : state) {
+        for (test::HeadlessSide* side : {&a, &b}) {
+            side->g.Profile = StartingProfile();
+            side->g.Rng.seed(seed++);
+        }
+        turns += test::RunHeadlessDuel(a, b);
+        benchmark::DoNotOptimize(a.g.Profile);
+    }
+    state.counters["duels/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["turns/duel"] = static_cast<double>(turns) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_WholeShippedDuel);
 
 } // namespace
 } // namespace zel
