@@ -3,6 +3,7 @@
 #include "shell/screenset.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 
 namespace zel {
 namespace {
@@ -49,7 +50,9 @@ ErrorBox& Form::Errors() const { return screens_.Errors; }
 void Form::ShowAnew() {
     hide();
     show();
-    raise();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        raise(); // a headless screen has no stacking to change
+    }
 }
 
 void Form::closeEvent(QCloseEvent* event) {
