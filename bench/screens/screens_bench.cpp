@@ -3,10 +3,13 @@
 
 #include "screens/FerstWindow.h"
 #include "screens/Unit1.h"
+#include "battle/textfile.h"
 #include "shell/screenset.h"
 #include "support.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QWindow>
@@ -32,13 +35,24 @@ long ResidentKb() {
     return -1;
 }
 
+// The shipped game data where the checkout has it; the generated fixtures otherwise.
+void UseShippedData(const test::WorkingDirectory& dir) {
+    const QDir source(QStringLiteral(ZEL_DATA_DIR));
+    for (const QString& name : source.entryList(QDir::Files)) {
+        const QString target = QString::fromStdString(dir.Path()) + QLatin1Char('/') + name;
+        QFile::remove(target);
+        QFile::copy(source.filePath(name), target);
+    }
+}
+
 void BM_RedrawBattleSixDifferentCards(benchmark::State& state) {
     test::WorkingDirectory dir;
+    UseShippedData(dir);
     test::Client c;
     c.screens.CreateScreens();
     LoadCardTexts(c.game.CardTexts);
     for (int slot = 0; slot < kHandSize; ++slot) {
-        c.game.Hand[static_cast<std::size_t>(slot)] = test::FixtureCardName(slot + 1);
+        c.game.Hand[static_cast<std::size_t>(slot)] = c.game.CardCatalogue[static_cast<std::size_t>(slot)].Name;
     }
     c.game.MyTurn = true;
     c.screens.Form1->Unpark();
@@ -56,30 +70,13 @@ void BM_RedrawBattleSixDifferentCards(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawBattleSixDifferentCards)->Unit(benchmark::kMicrosecond);
 
-// The same redraw followed by painting the screen, as the event loop would.
-void BM_RedrawAndPaintBattle(benchmark::State& state) {
-    test::WorkingDirectory dir;
-    test::Client c;
-    c.screens.CreateScreens();
-    LoadCardTexts(c.game.CardTexts);
-    for (int slot = 0; slot < kHandSize; ++slot) {
-        c.game.Hand[static_cast<std::size_t>(slot)] = test::FixtureCardName(slot + 1);
-    }
-    c.screens.Form1->Unpark();
-    int life = 20;
-    for (auto _ : state) {
-        c.game.PlayerStats.Life = life;
-        life = life == 40 ? 20 : life + 1;
-        c.screens.Form1->RedrawBattle();
-        c.screens.Form1->repaint();
-    }
-}
-BENCHMARK(BM_RedrawAndPaintBattle)->Unit(benchmark::kMicrosecond);
-
 // Start-up of a fresh process: application, fonts, eleven screens, until the login window
 // is exposed. The child reports its resident memory at that moment.
 void BM_StartupToLoginShown(benchmark::State& state) {
-    test::WorkingDirectory dir; // the generated game data the child starts in
+    test::WorkingDirectory dir; // the game data the child starts in
+    UseShippedData(dir);
+    // Music off: the login screen's set-up then loads both scene textures as well.
+    WriteTextLines("options.ini", {"false"});
     const QString self = QCoreApplication::applicationFilePath();
     long rssKb = 0;
     for (auto _ : state) {
