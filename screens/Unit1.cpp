@@ -1,8 +1,8 @@
 #include "screens/Unit1.h"
 
 #include "battle/cards.h"
+#include "battle/error.h"
 #include "battle/turncycle.h"
-#include "duel/codec.h"
 #include "screens/ChatPages.h"
 #include "screens/options.h"
 #include "shell/controls.h"
@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QPushButton>
 
+#include <algorithm>
 #include <chrono>
 
 namespace zel {
@@ -296,13 +297,9 @@ void TForm1::SpeedButton1Click() {
 }
 
 void TForm1::SendChatLine() {
-    const std::string line = Edit2->Text();
-    if (line.empty()) {
-        return;
+    if (ComposeChat(Game(), *this, Edit2->Text())) {
+        Edit2->clear();
     }
-    ListBox1->AddLine(line);
-    Game().OutBuffer = ComposeChatMessage(line);
-    Edit2->clear();
 }
 
 void TForm1::SpeedButton3Click() { SendChatLine(); }
@@ -319,7 +316,19 @@ void TForm1::AppendChatLine(const std::string& line) { ListBox1->AddLine(line); 
 
 void TForm1::SetOpponentName(const std::string& caption) { Label28->SetCaption(caption); }
 
-void TForm1::LoadOpponentPicture(const std::string& fileName) { Image16->LoadFromFile(fileName); }
+void TForm1::LoadOpponentPicture(const std::string& fileName) {
+    const bool bare = fileName.find_first_of("/\\") == std::string::npos && fileName.find("..") == std::string::npos &&
+                      std::none_of(fileName.begin(), fileName.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 32; });
+    if (!bare) {
+        return;
+    }
+    try {
+        Image16->LoadFromFile(fileName);
+    } catch (const GameError&) {
+        // the portrait keeps its previous picture
+    }
+}
 
 void TForm1::FormClose() {
     // The program ends even when the transfer connection fails to close; its error still shows.

@@ -3,6 +3,7 @@
 // the own stats with the command buttons, and a chat strip that stays hidden. It shows the
 // duel state held in GameState and decides nothing about the game itself.
 
+#include "duel/dispatch.h"
 #include "shell/form.h"
 
 #include <array>
@@ -32,19 +33,21 @@ struct CardPanel {
     void Clear();
 };
 
-class TForm1 : public Form {
+class TForm1 : public Form, public PeerTextView {
     Q_OBJECT
 public:
     explicit TForm1(ScreenSet& screens);
 
-    void RedrawBattle();
+    void RedrawBattle() override;
     void Park();
     void Unpark();
 
     // Chat strip and opponent details, reached by the duel's message handling.
-    void AppendChatLine(const std::string& line);
-    void SetOpponentName(const std::string& caption);
-    void LoadOpponentPicture(const std::string& fileName);
+    void AppendChatLine(const std::string& line) override;
+    void SetOpponentName(const std::string& caption) override;
+    // The name comes from the peer: only a bare file name of the working directory is opened,
+    // and a file that cannot be loaded keeps the previous portrait without an error box.
+    void LoadOpponentPicture(const std::string& fileName) override;
 
     // Handlers
     void FormCreate();

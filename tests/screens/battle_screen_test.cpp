@@ -2,6 +2,7 @@
 
 #include "battle/turncycle.h"
 #include "duel/codec.h"
+#include "duel/dispatch.h"
 #include "screens/FerstWindow.h"
 #include "screens/Unit1.h"
 #include "shell/controls.h"
@@ -236,6 +237,29 @@ TEST_F(BattleScreen, GrabShowsTheTowersAndPanelsWhereTheLayoutPutsThem) {
     const QImage login = c.screens.Form3->grab().toImage();
     login.save(QStringLiteral(QT_TESTCASE_BUILDDIR "/login.png"));
     EXPECT_EQ(login.size(), QSize(497, 491));
+}
+
+} // namespace
+} // namespace zel
+
+namespace zel {
+namespace {
+
+TEST_F(BattleScreen, PeerTextsReachTheChatListAndTheOpponentsPortrait) {
+    test::WritePicture("foto2.bmp", 98, 98, QColor(10, 200, 10));
+    ProcessPeerText(c.game, *form, "c:hello");
+    EXPECT_EQ(form->ListBox1->Count(), 1);
+    ProcessPeerText(c.game, *form, "o:foto2.bmp");
+    const qint64 portrait = form->Image16->Picture().cacheKey();
+    EXPECT_TRUE(form->Image16->HasPicture());
+    // A file that cannot be loaded, or a name that leaves the working directory, changes nothing.
+    test::WritePicture("../outside.bmp", 4, 4, Qt::red);
+    for (const char* text : {"o:nofile.bmp", "o:../outside.bmp", "o:/etc/passwd", "o:notes.txt"}) {
+        ProcessPeerText(c.game, *form, text);
+        EXPECT_EQ(form->Image16->Picture().cacheKey(), portrait) << text;
+    }
+    std::remove("../outside.bmp");
+    EXPECT_TRUE(c.errors.texts.empty());
 }
 
 } // namespace
