@@ -11,7 +11,9 @@ namespace {
 Qt::WindowFlags FlagsFor(Border border) {
     switch (border) {
     case Border::ToolWindow:
-        return Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        // A title bar with only the close box. An ordinary window rather than a utility one, so
+        // that the game keeps its entry on the task bar.
+        return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     case Border::None:
         return Qt::Window | Qt::FramelessWindowHint;
     case Border::Sizeable:

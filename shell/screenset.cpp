@@ -63,7 +63,7 @@ void PrepareApplication() {
     // The forms' small default face: a narrow sans serif of the same package keeps the
     // captions within the places laid out for them.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Nimbus Sans"));
-    // Tool windows do not count as last windows; the main form's close ends the program.
+    // Only the main form's close ends the program, whichever windows are left.
     QApplication::setQuitOnLastWindowClosed(false);
 }
 

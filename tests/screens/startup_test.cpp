@@ -73,7 +73,9 @@ TEST(Startup, CreatesElevenScreensInOrderWithTheirCaptionsSizesAndVisibility) {
         const Qt::WindowFlags flags = form->windowFlags();
         EXPECT_EQ(flags.testFlag(Qt::FramelessWindowHint), row.border == Border::None);
         if (row.border == Border::ToolWindow) {
-            EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+            EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+            EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+            EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
             EXPECT_EQ(form->minimumSize(), form->maximumSize()); // fixed size
         }
     }
