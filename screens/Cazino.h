@@ -31,8 +31,8 @@ public:
     TextLabel* Label3;   // "Шанс 1:15"
     TextLabel* Label1;   // "Ставка"
     TextLabel* Label5;   // second game's possible win
-    TextLabel* Label7;
-    TextLabel* Label8;
+    TextLabel* Label7;   // "Попробовать", first game
+    TextLabel* Label8;   // "Попробовать", second game
     TextLabel* Label2;   // first game's possible win
     TextLabel* Label6;   // "В город"
 

@@ -36,12 +36,12 @@ public:
 
     QWidget* WebBrowser1; // the page area
     std::unique_ptr<ScreenFrame> Frame;
-    TextLabel* Label1;
-    TextLabel* Label2;
-    TextLabel* Label3;
-    TextLabel* Label4;
-    TextLabel* Label5;
-    TextLabel* Label6;
+    TextLabel* Label1; // "Зеллурия"
+    TextLabel* Label2; // "Чат"
+    TextLabel* Label3; // "Форум"
+    TextLabel* Label4; // "Обновить"
+    TextLabel* Label5; // "Стоп"
+    TextLabel* Label6; // "Выйти"
 };
 
 } // namespace zel

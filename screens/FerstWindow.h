@@ -55,11 +55,11 @@ public:
     TitleScene* Scene;  // covers the picture layer
     LineEdit* Edit2;    // name
     LineEdit* Edit3;    // password
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
-    QPushButton* BitBtn3;
-    QPushButton* BitBtn4;
-    QTimer* Timer;
+    QPushButton* BitBtn1; // "Соедениться с сервером"
+    QPushButton* BitBtn2; // "Разъедениться"
+    QPushButton* BitBtn3; // "Зайти"
+    QPushButton* BitBtn4; // "Регистрация"
+    QTimer* Timer;        // the poll loop
 
 protected:
     void FormClose() override;

@@ -29,12 +29,12 @@ public:
     void Label1Click();       // "Вгород"
 
     std::unique_ptr<ScreenFrame> Frame;
-    QPushButton* Button2;
-    QPushButton* Button1;
-    QPushButton* SpeedButton4;
-    QPushButton* Button3;
-    LineEdit* Edit1;
-    TextLabel* Label1;
+    QPushButton* Button2;      // "Создать"
+    QPushButton* Button1;      // "Соединиться"
+    QPushButton* SpeedButton4; // "Разъединиться"
+    QPushButton* Button3;      // "посмотреть ip"; shows the own address once pressed
+    LineEdit* Edit1;           // the address to join
+    TextLabel* Label1;         // "Вгород"
 
 protected:
     void FormClose() override;

@@ -47,14 +47,14 @@ public:
     TextLabel* Label5; // "Инвентарь:"
     TextLabel* Label6; // inventory count
     TextLabel* Label7; // "Магазин"
-    TextLabel* Label4;
-    TextLabel* Label8;
-    TextLabel* Label9;
-    TextLabel* Label10;
-    TextLabel* Label11;
-    TextLabel* Label13;
-    TextLabel* Label14;
-    TextLabel* Label15;
+    TextLabel* Label4;  // "--->"
+    TextLabel* Label8;  // "<---"
+    TextLabel* Label9;  // "Загрузить"
+    TextLabel* Label10; // "Сохранить"
+    TextLabel* Label11; // "В город"
+    TextLabel* Label13; // "Удалить"
+    TextLabel* Label14; // "Продать"
+    TextLabel* Label15; // "Купить"
     BookPanel DeckPanel;
     BookPanel InventoryPanel;
     BookPanel ShopPanel;

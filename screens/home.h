@@ -28,18 +28,18 @@ public:
 
     ListBox* ListBox1; // deck
     ListBox* ListBox3; // inventory
-    QPushButton* SpeedButton3;
-    QPushButton* SpeedButton4;
-    QPushButton* SpeedButton1;
-    QPushButton* Button4;
-    QPushButton* SpeedButton5;
-    QPushButton* SpeedButton2;
-    LineEdit* Edit1;
-    LineEdit* Edit2;
-    LineEdit* Edit3;
-    TextLabel* Label9;
-    TextLabel* Label10;
-    TextLabel* Label11;
+    QPushButton* SpeedButton3; // "--->"
+    QPushButton* SpeedButton4; // "<---"
+    QPushButton* SpeedButton1; // "Загрузить"
+    QPushButton* Button4;      // "Сохранить"
+    QPushButton* SpeedButton5; // "В город"
+    QPushButton* SpeedButton2; // hidden: stores the profile
+    LineEdit* Edit1;           // first name (nothing reads it)
+    LineEdit* Edit2;           // surname
+    LineEdit* Edit3;           // e-mail
+    TextLabel* Label9;         // the screen's own name
+    TextLabel* Label10;        // wins at creation
+    TextLabel* Label11;        // losses at creation
 };
 
 } // namespace zel

@@ -28,7 +28,7 @@ public:
     LineEdit* Edit4;            // nickname
     LineEdit* Edit5;            // password
     LineEdit* Edit6;            // password again
-    QPushButton* Button1;
+    QPushButton* Button1;       // "Регистрация"
 };
 
 } // namespace zel
