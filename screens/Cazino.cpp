@@ -50,8 +50,8 @@ TForm8::TForm8(ScreenSet& screens)
 TForm8::~TForm8() = default;
 
 void TForm8::FormCreate() {
-    Game().Rng.seed(static_cast<std::mt19937::result_type>(
-        std::chrono::system_clock::now().time_since_epoch().count()));
+    Game().Rng.seed(
+        static_cast<std::mt19937::result_type>(std::chrono::system_clock::now().time_since_epoch().count()));
     Frame->Load();
 }
 
@@ -95,6 +95,8 @@ void TForm8::Label6Click() {
     Screens().Form6->show();
 }
 
-void TForm8::FormClose() { Screens().CloseMainForm(); }
+void TForm8::FormClose() {
+    Screens().CloseMainForm();
+}
 
 } // namespace zel

@@ -32,7 +32,9 @@ TForm2::TForm2(ScreenSet& screens)
 
 TForm2::~TForm2() = default;
 
-void TForm2::FormCreate() { Frame->Load(); }
+void TForm2::FormCreate() {
+    Frame->Load();
+}
 
 void TForm2::Label1Click() {
     if (Navigate) {
@@ -67,6 +69,8 @@ void TForm2::Label5Click() {
     }
 }
 
-void TForm2::Label6Click() { hide(); }
+void TForm2::Label6Click() {
+    hide();
+}
 
 } // namespace zel

@@ -118,11 +118,17 @@ void TForm3::FormCreate() {
     Scene->SetBackdrop(PictureCache::Shared().Get("Grass256_test07.jpg", false));
 }
 
-std::string TForm3::AccountKey() const { return Edit2->Text() + Edit3->Text(); }
+std::string TForm3::AccountKey() const {
+    return Edit2->Text() + Edit3->Text();
+}
 
-void TForm3::BitBtn1Click() { Screens().Host.ConnectServer(); }
+void TForm3::BitBtn1Click() {
+    Screens().Host.ConnectServer();
+}
 
-void TForm3::BitBtn2Click() { Screens().Host.DisconnectServer(); }
+void TForm3::BitBtn2Click() {
+    Screens().Host.DisconnectServer();
+}
 
 void TForm3::BitBtn3Click() {
     CheckAccountKey(AccountKey());
@@ -134,14 +140,18 @@ void TForm3::BitBtn3Click() {
     LoadCardTexts(Game().CardTexts);
 }
 
-void TForm3::BitBtn4Click() { Screens().Form5->show(); }
+void TForm3::BitBtn4Click() {
+    Screens().Form5->show();
+}
 
 void TForm3::LeaveProgram() {
     Screens().Host.DisconnectTransfer();
     Screens().CloseMainForm();
 }
 
-void TForm3::FormClose() { LeaveProgram(); }
+void TForm3::FormClose() {
+    LeaveProgram();
+}
 
 void TForm3::TimerTimer() {
     ScreenSet& s = Screens();

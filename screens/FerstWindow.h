@@ -46,15 +46,15 @@ public:
     void LeaveProgram(); // Image6 and the window's close box
     void TimerTimer();   // the poll loop, every 10 ms
 
-    PictureBox* Image1; // picture layer "ferstwin.bmp"
-    PictureBox* Image2; // as BitBtn1
-    PictureBox* Image3; // as BitBtn2
-    PictureBox* Image4; // as BitBtn3
-    PictureBox* Image5; // as BitBtn4
-    PictureBox* Image6; // leave the program
-    TitleScene* Scene;  // covers the picture layer
-    LineEdit* Edit2;    // name
-    LineEdit* Edit3;    // password
+    PictureBox* Image1;   // picture layer "ferstwin.bmp"
+    PictureBox* Image2;   // as BitBtn1
+    PictureBox* Image3;   // as BitBtn2
+    PictureBox* Image4;   // as BitBtn3
+    PictureBox* Image5;   // as BitBtn4
+    PictureBox* Image6;   // leave the program
+    TitleScene* Scene;    // covers the picture layer
+    LineEdit* Edit2;      // name
+    LineEdit* Edit3;      // password
     QPushButton* BitBtn1; // "Соедениться с сервером"
     QPushButton* BitBtn2; // "Разъедениться"
     QPushButton* BitBtn3; // "Зайти"

@@ -41,7 +41,8 @@ const std::array<Row, kSchoolRows> kRows = {{
 
 TForm11::TForm11(ScreenSet& screens)
     : Form(screens, {QStringLiteral("Школа"), {176, 70}, {384, 504}, Border::ToolWindow}) {
-    Frame = std::make_unique<ScreenFrame>(this, FrameSpec{384, 504, true, true, false, true, {150, 148}, {140, 140, 140}});
+    Frame =
+        std::make_unique<ScreenFrame>(this, FrameSpec{384, 504, true, true, false, true, {150, 148}, {140, 140, 140}});
     const QFont font = CaptionFont(16, true);
     const QColor brown(128, 64, 64);
     for (int row = 0; row < kSchoolRows; ++row) {
@@ -70,7 +71,9 @@ TForm11::TForm11(ScreenSet& screens)
 
 TForm11::~TForm11() = default;
 
-void TForm11::FormCreate() { Frame->Load(); }
+void TForm11::FormCreate() {
+    Frame->Load();
+}
 
 void TForm11::RefreshSchool() {
     const TProfile& p = Game().Profile;
@@ -92,7 +95,9 @@ void TForm11::PlusClick(int stat) {
     RefreshSchool();
 }
 
-void TForm11::Label44Click() { Screens().Host.SaveProfile(); }
+void TForm11::Label44Click() {
+    Screens().Host.SaveProfile();
+}
 
 void TForm11::Label43Click() {
     hide();

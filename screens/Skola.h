@@ -38,7 +38,7 @@ protected:
 };
 
 // Price of one point of each base stat, in stat order.
-inline constexpr std::array<int, 18> kSchoolPrices = {10, 20, 20, 20, 20, 20, 3, 30, 30, 30, 30, 30, 30, 50, 5, 15,
-                                                      10, 50};
+inline constexpr std::array<int, 18> kSchoolPrices = {10, 20, 20, 20, 20, 20, 3,  30, 30,
+                                                      30, 30, 30, 30, 50, 5,  15, 10, 50};
 
 } // namespace zel

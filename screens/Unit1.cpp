@@ -60,18 +60,27 @@ struct CellLayout {
 const std::array<CellLayout, 9> kCells = {{
     {{768, 456, 81, 81}, "Мана", &TFighterStats::ManaGrowth, {772, 503}, &TFighterStats::Mana, {772, 518}},
     {{768, 536, 81, 81}, "Камень", &TFighterStats::StoneGrowth, {772, 585}, &TFighterStats::Stone, {772, 600}},
-    {{768, 616, 81, 89}, "Существа", &TFighterStats::CreatureGrowth, {772, 666}, &TFighterStats::Creatures,
-     {772, 682}},
+    {{768, 616, 81, 89}, "Существа", &TFighterStats::CreatureGrowth, {772, 666}, &TFighterStats::Creatures, {772, 682}},
     {{848, 456, 89, 81}, "Башня", &TFighterStats::LifeGrowth, {856, 503}, &TFighterStats::Life, {856, 520}},
-    {{848, 536, 89, 81}, "Защита1", &TFighterStats::Defense1Growth, {856, 585}, &TFighterStats::Defense1,
-     {856, 598}},
-    {{848, 616, 89, 89}, "Защита2", &TFighterStats::Defense2Growth, {856, 666}, &TFighterStats::Defense2,
-     {856, 680}},
-    {{936, 456, 81, 81}, "Антиатака", &TFighterStats::AntiAttackGrowth, {936, 503}, &TFighterStats::AntiAttack,
+    {{848, 536, 89, 81}, "Защита1", &TFighterStats::Defense1Growth, {856, 585}, &TFighterStats::Defense1, {856, 598}},
+    {{848, 616, 89, 89}, "Защита2", &TFighterStats::Defense2Growth, {856, 666}, &TFighterStats::Defense2, {856, 680}},
+    {{936, 456, 81, 81},
+     "Антиатака",
+     &TFighterStats::AntiAttackGrowth,
+     {936, 503},
+     &TFighterStats::AntiAttack,
      {936, 518}},
-    {{936, 536, 81, 81}, "Вампиризм1", &TFighterStats::Vampirism1Growth, {936, 585}, &TFighterStats::Vampirism1,
+    {{936, 536, 81, 81},
+     "Вампиризм1",
+     &TFighterStats::Vampirism1Growth,
+     {936, 585},
+     &TFighterStats::Vampirism1,
      {936, 602}},
-    {{936, 616, 81, 89}, "Вампиризм2", &TFighterStats::Vampirism2Growth, {936, 666}, &TFighterStats::Vampirism2,
+    {{936, 616, 81, 89},
+     "Вампиризм2",
+     &TFighterStats::Vampirism2Growth,
+     {936, 666},
+     &TFighterStats::Vampirism2,
      {936, 686}},
 }};
 
@@ -187,8 +196,7 @@ TForm1::TForm1(ScreenSet& screens)
         Cell& cell = Cells[i];
         cell.area = Picture(this, at.area.x(), at.area.y(), at.area.width(), at.area.height(), false);
         cell.area->SetHint(QString::fromUtf8(at.hint));
-        cell.growth = new TextLabel(this, at.growthAt.x(), at.growthAt.y(),
-                                    QString::fromLatin1(kPlaceholders[i % 3]));
+        cell.growth = new TextLabel(this, at.growthAt.x(), at.growthAt.y(), QString::fromLatin1(kPlaceholders[i % 3]));
         cell.value = new TextLabel(this, at.valueAt.x(), at.valueAt.y(), QString::fromLatin1(kPlaceholders[i % 3]));
         cell.growth->setFont(CaptionFont(17, true));
         cell.value->setFont(CaptionFont(17, true));
@@ -234,8 +242,7 @@ TForm1::TForm1(ScreenSet& screens)
 
 void TForm1::FormCreate() {
     GameState& g = Game();
-    g.Rng.seed(static_cast<std::mt19937::result_type>(
-        std::chrono::system_clock::now().time_since_epoch().count()));
+    g.Rng.seed(static_cast<std::mt19937::result_type>(std::chrono::system_clock::now().time_since_epoch().count()));
     Park();
     Image1->LoadFromFile("CEDFENCE1.JPG");
     Image6->LoadFromFile("CEDFENCE1.JPG");
@@ -249,9 +256,13 @@ void TForm1::FormCreate() {
     ReadOptions(Screens());
 }
 
-void TForm1::Park() { move(ParkedLeft, 0); }
+void TForm1::Park() {
+    move(ParkedLeft, 0);
+}
 
-void TForm1::Unpark() { move(0, 0); }
+void TForm1::Unpark() {
+    move(0, 0);
+}
 
 void TForm1::RedrawBattle() {
     const GameState& g = Game();
@@ -282,13 +293,21 @@ void TForm1::RedrawBattle() {
     Button10->setVisible(g.MyTurn);
 }
 
-void TForm1::CardClick(int slot) { PlayCard(Game(), slot); }
+void TForm1::CardClick(int slot) {
+    PlayCard(Game(), slot);
+}
 
-void TForm1::SpeedButton5Click() { LeaveBattle(Game()); }
+void TForm1::SpeedButton5Click() {
+    LeaveBattle(Game());
+}
 
-void TForm1::Button10Click() { EndTurn(Game()); }
+void TForm1::Button10Click() {
+    EndTurn(Game());
+}
 
-void TForm1::SpeedButton2Click() { GoToCity(Game()); }
+void TForm1::SpeedButton2Click() {
+    GoToCity(Game());
+}
 
 void TForm1::SpeedButton1Click() {
     TForm2& pages = *Screens().Form2;
@@ -302,9 +321,13 @@ void TForm1::SendChatLine() {
     }
 }
 
-void TForm1::SpeedButton3Click() { SendChatLine(); }
+void TForm1::SpeedButton3Click() {
+    SendChatLine();
+}
 
-void TForm1::SpeedButton4Click() { ListBox1->ClearLines(); }
+void TForm1::SpeedButton4Click() {
+    ListBox1->ClearLines();
+}
 
 void TForm1::Edit2KeyDown(int key) {
     if (key == 13) {
@@ -312,14 +335,18 @@ void TForm1::Edit2KeyDown(int key) {
     }
 }
 
-void TForm1::AppendChatLine(const std::string& line) { ListBox1->AddLine(line); }
+void TForm1::AppendChatLine(const std::string& line) {
+    ListBox1->AddLine(line);
+}
 
-void TForm1::SetOpponentName(const std::string& caption) { Label28->SetCaption(caption); }
+void TForm1::SetOpponentName(const std::string& caption) {
+    Label28->SetCaption(caption);
+}
 
 void TForm1::LoadOpponentPicture(const std::string& fileName) {
-    const bool bare = fileName.find_first_of("/\\") == std::string::npos && fileName.find("..") == std::string::npos &&
-                      std::none_of(fileName.begin(), fileName.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 32; });
+    const bool bare =
+        fileName.find_first_of("/\\") == std::string::npos && fileName.find("..") == std::string::npos &&
+        std::none_of(fileName.begin(), fileName.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
     if (!bare) {
         return;
     }

@@ -51,14 +51,14 @@ public:
 
     // Handlers
     void FormCreate();
-    void CardClick(int slot);    // illustration or frame of hand slot 1..6
-    void SpeedButton5Click();    // "Выйти из битвы"
-    void Button10Click();        // "Завершить ход"
-    void SpeedButton2Click();    // "Город"
-    void SpeedButton1Click();    // "Чат"
-    void SpeedButton3Click();    // "Отправить": chat line out
-    void SpeedButton4Click();    // "Отчистить": empties the chat list
-    void Edit2KeyDown(int key);  // Enter sends the chat line
+    void CardClick(int slot);   // illustration or frame of hand slot 1..6
+    void SpeedButton5Click();   // "Выйти из битвы"
+    void Button10Click();       // "Завершить ход"
+    void SpeedButton2Click();   // "Город"
+    void SpeedButton1Click();   // "Чат"
+    void SpeedButton3Click();   // "Отправить": chat line out
+    void SpeedButton4Click();   // "Отчистить": empties the chat list
+    void Edit2KeyDown(int key); // Enter sends the chat line
 
     PictureBox* Image1;  // hand background
     PictureBox* Image3;  // field background

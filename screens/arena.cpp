@@ -36,7 +36,9 @@ TForm7::TForm7(ScreenSet& screens)
 
 TForm7::~TForm7() = default;
 
-void TForm7::FormCreate() { Frame->Load(); }
+void TForm7::FormCreate() {
+    Frame->Load();
+}
 
 void TForm7::Button2Click() {
     Screens().Host.HostDuel();
@@ -57,7 +59,9 @@ void TForm7::SpeedButton4Click() {
     Button2->setEnabled(true);
 }
 
-void TForm7::Button3Click() { Button3->setText(Screens().Host.LocalAddress()); }
+void TForm7::Button3Click() {
+    Button3->setText(Screens().Host.LocalAddress());
+}
 
 void TForm7::Label1Click() {
     hide();

@@ -148,9 +148,13 @@ void TForm4::OpenShop() {
     RefreshBook();
 }
 
-void TForm4::Label4Click() { MoveSelectedEntry(*ListBox1, *ListBox2); }
+void TForm4::Label4Click() {
+    MoveSelectedEntry(*ListBox1, *ListBox2);
+}
 
-void TForm4::Label8Click() { MoveSelectedEntry(*ListBox2, *ListBox1); }
+void TForm4::Label8Click() {
+    MoveSelectedEntry(*ListBox2, *ListBox1);
+}
 
 void TForm4::Label9Click() {
     LoadLists();

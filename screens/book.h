@@ -38,15 +38,15 @@ public:
     void Label15Click(); // "Купить"
 
     std::unique_ptr<ScreenFrame> Frame;
-    ListBox* ListBox1; // deck
-    ListBox* ListBox2; // inventory
-    ListBox* ListBox3; // shop
-    TextLabel* Label1; // "Колода"
-    TextLabel* Label2; // deck count
-    TextLabel* Label3; // money
-    TextLabel* Label5; // "Инвентарь:"
-    TextLabel* Label6; // inventory count
-    TextLabel* Label7; // "Магазин"
+    ListBox* ListBox1;  // deck
+    ListBox* ListBox2;  // inventory
+    ListBox* ListBox3;  // shop
+    TextLabel* Label1;  // "Колода"
+    TextLabel* Label2;  // deck count
+    TextLabel* Label3;  // money
+    TextLabel* Label5;  // "Инвентарь:"
+    TextLabel* Label6;  // inventory count
+    TextLabel* Label7;  // "Магазин"
     TextLabel* Label4;  // "--->"
     TextLabel* Label8;  // "<---"
     TextLabel* Label9;  // "Загрузить"

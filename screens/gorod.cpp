@@ -1,7 +1,7 @@
 #include "screens/gorod.h"
 
-#include "screens/ChatPages.h"
 #include "screens/Cazino.h"
+#include "screens/ChatPages.h"
 #include "screens/Skola.h"
 #include "screens/arena.h"
 #include "screens/book.h"
@@ -59,8 +59,8 @@ TForm6::TForm6(ScreenSet& screens)
     Wire(Label4, &TextLabel::clicked, [this] { Chat(); });
     Wire(Label5, &TextLabel::clicked, [this] { Options(); });
     // Icons beside the hidden labels, in label order: school, casino, arena, shop, chat, options.
-    const std::pair<int, const char*> icons[] = {{168, "ikona_shkola"}, {248, "ikona_kazino"}, {320, "ikona_arena"},
-                                                 {408, "ikona_magazin"}, {472, "ikona_chat"}, {544, "ikona_opcii"}};
+    const std::pair<int, const char*> icons[] = {{168, "ikona_shkola"},  {248, "ikona_kazino"}, {320, "ikona_arena"},
+                                                 {408, "ikona_magazin"}, {472, "ikona_chat"},   {544, "ikona_opcii"}};
     for (const auto& [x, name] : icons) {
         auto* icon = new PictureBox(this, x, 532, 32, 32);
         icon->SetPicture(QPixmap(QStringLiteral(":/city/%1.bmp").arg(QLatin1String(name)), "BMP"));
@@ -72,7 +72,7 @@ TForm6::TForm6(ScreenSet& screens)
     SpeedButton6 = MakeButton(this, 568, 472, 100, 25, QStringLiteral("Церковь"), true);
     Wire(SpeedButton3, &QPushButton::clicked, [this] { Home(); });
     for (QWidget* w : std::initializer_list<QWidget*>{Label6, Label1, Label2, Label3, Label4, Label5, SpeedButton3,
-                                                     SpeedButton7, SpeedButton5, SpeedButton6}) {
+                                                      SpeedButton7, SpeedButton5, SpeedButton6}) {
         w->setFont(font);
         w->hide();
     }
@@ -81,7 +81,9 @@ TForm6::TForm6(ScreenSet& screens)
 
 TForm6::~TForm6() = default;
 
-void TForm6::FormCreate() { Frame->Load(); }
+void TForm6::FormCreate() {
+    Frame->Load();
+}
 
 void TForm6::Arena() {
     Screens().Form7->show();
@@ -107,7 +109,9 @@ void TForm6::Casino() {
     hide();
 }
 
-void TForm6::Options() { Screens().Form10->show(); }
+void TForm6::Options() {
+    Screens().Form10->show();
+}
 
 void TForm6::Shop() {
     TForm4& book = *Screens().Form4;

@@ -31,21 +31,21 @@ public:
     void Home();    // SpeedButton3
 
     std::unique_ptr<ScreenFrame> Frame;
-    PictureBox* Image1; // the town map, a picture built into the program
-    PictureBox* Image4; // "Арена"
-    PictureBox* Image5; // "Школа"
-    PictureBox* Image6; // "Чат"
-    PictureBox* Image7; // "Арена"
-    PictureBox* Image8; // "Казино"
-    PictureBox* Image9; // "Опции"
+    PictureBox* Image1;  // the town map, a picture built into the program
+    PictureBox* Image4;  // "Арена"
+    PictureBox* Image5;  // "Школа"
+    PictureBox* Image6;  // "Чат"
+    PictureBox* Image7;  // "Арена"
+    PictureBox* Image8;  // "Казино"
+    PictureBox* Image9;  // "Опции"
     PictureBox* Image10; // "Дом купца"
     // Built hidden; nothing shows them, but they keep their actions.
-    TextLabel* Label6; // "Школа"
-    TextLabel* Label1; // "Казино"
-    TextLabel* Label2; // "Арена"
-    TextLabel* Label3; // "Магазин"
-    TextLabel* Label4; // "Чат"
-    TextLabel* Label5; // "Опции"
+    TextLabel* Label6;         // "Школа"
+    TextLabel* Label1;         // "Казино"
+    TextLabel* Label2;         // "Арена"
+    TextLabel* Label3;         // "Магазин"
+    TextLabel* Label4;         // "Чат"
+    TextLabel* Label5;         // "Опции"
     QPushButton* SpeedButton3; // "Дом"
     QPushButton* SpeedButton7; // "Больница"
     QPushButton* SpeedButton5; // "Таверна"

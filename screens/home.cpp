@@ -9,8 +9,7 @@
 
 namespace zel {
 
-TForm9::TForm9(ScreenSet& screens)
-    : Form(screens, {QStringLiteral("Дом"), {192, 114}, {696, 627}, Border::Sizeable}) {
+TForm9::TForm9(ScreenSet& screens) : Form(screens, {QStringLiteral("Дом"), {192, 114}, {696, 627}, Border::Sizeable}) {
     const QFont font = CaptionFont(15);
     MakeLabel(this, 32, 0, QStringLiteral("Колода"), font);
     ListBox1 = new ListBox(this, 0, 16, 145, 329);
@@ -53,9 +52,13 @@ void TForm9::FormCreate() {
     Label11->SetNumber(Game().Profile.Losses);
 }
 
-void TForm9::SpeedButton3Click() { MoveSelectedEntry(*ListBox1, *ListBox3); }
+void TForm9::SpeedButton3Click() {
+    MoveSelectedEntry(*ListBox1, *ListBox3);
+}
 
-void TForm9::SpeedButton4Click() { MoveSelectedEntry(*ListBox3, *ListBox1); }
+void TForm9::SpeedButton4Click() {
+    MoveSelectedEntry(*ListBox3, *ListBox1);
+}
 
 void TForm9::SpeedButton1Click() {
     GameState& g = Game();
@@ -105,6 +108,8 @@ void TForm9::SpeedButton5Click() {
     Screens().Form6->show();
 }
 
-void TForm9::SpeedButton2Click() { Screens().Host.SaveProfile(); }
+void TForm9::SpeedButton2Click() {
+    Screens().Host.SaveProfile();
+}
 
 } // namespace zel

@@ -26,8 +26,8 @@ public:
     void SpeedButton5Click(); // "В город"
     void SpeedButton2Click(); // hidden: stores the profile
 
-    ListBox* ListBox1; // deck
-    ListBox* ListBox3; // inventory
+    ListBox* ListBox1;         // deck
+    ListBox* ListBox3;         // inventory
     QPushButton* SpeedButton3; // "--->"
     QPushButton* SpeedButton4; // "<---"
     QPushButton* SpeedButton1; // "Загрузить"

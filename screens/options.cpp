@@ -18,8 +18,7 @@ void ReadOptions(ScreenSet& screens) {
     }
 }
 
-TForm10::TForm10(ScreenSet& screens)
-    : Form(screens, {QStringLiteral("Опции"), {192, 114}, {264, 324}, Border::None}) {
+TForm10::TForm10(ScreenSet& screens) : Form(screens, {QStringLiteral("Опции"), {192, 114}, {264, 324}, Border::None}) {
     Frame = std::make_unique<ScreenFrame>(this, FrameSpec{264, 324, true, true, false, true, {178}, {238}});
     const QFont font = DefaultFormFont();
     Label3 = MakeLabel(this, 48, 136, QStringLiteral("Состояние сервера:"), font);
@@ -64,6 +63,8 @@ void TForm10::SwitchClick() {
     }
 }
 
-void TForm10::Label4Click() { hide(); }
+void TForm10::Label4Click() {
+    hide();
+}
 
 } // namespace zel

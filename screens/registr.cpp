@@ -33,6 +33,8 @@ TForm5::TForm5(ScreenSet& screens)
     Wire(Button1, &QPushButton::clicked, [this] { Button1Click(); });
 }
 
-void TForm5::Button1Click() { Screens().Host.Register(); }
+void TForm5::Button1Click() {
+    Screens().Host.Register();
+}
 
 } // namespace zel

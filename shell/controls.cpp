@@ -47,7 +47,9 @@ TextLabel::TextLabel(QWidget* parent, int x, int y, const QString& caption, int 
     }
 }
 
-void TextLabel::SetCaption(const std::string& bytes) { SetCaption(FromCp1251(bytes)); }
+void TextLabel::SetCaption(const std::string& bytes) {
+    SetCaption(FromCp1251(bytes));
+}
 
 void TextLabel::SetCaption(const QString& caption) {
     if (caption == text()) {
@@ -59,9 +61,13 @@ void TextLabel::SetCaption(const QString& caption) {
     }
 }
 
-void TextLabel::SetNumber(long long value) { SetCaption(QString::number(value)); }
+void TextLabel::SetNumber(long long value) {
+    SetCaption(QString::number(value));
+}
 
-std::string TextLabel::Caption() const { return ToCp1251(text()); }
+std::string TextLabel::Caption() const {
+    return ToCp1251(text());
+}
 
 void TextLabel::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
@@ -79,8 +85,7 @@ void TextLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
 }
 
-TextLabel* MakeLabel(QWidget* parent, int x, int y, const QString& caption, const QFont& font,
-                     const QColor& colour) {
+TextLabel* MakeLabel(QWidget* parent, int x, int y, const QString& caption, const QFont& font, const QColor& colour) {
     auto* label = new TextLabel(parent, x, y);
     label->setFont(font);
     SetTextColour(label, colour);
@@ -131,7 +136,9 @@ void ListBox::DeleteLine(int index) {
     delete takeItem(index);
 }
 
-void ListBox::ClearLines() { clear(); }
+void ListBox::ClearLines() {
+    clear();
+}
 
 std::string ListBox::Line(int index) const {
     if (index < 0 || index >= count()) {
@@ -167,7 +174,9 @@ void ListBox::LoadFromFile(const std::string& fileName) {
     }
 }
 
-void ListBox::SaveToFile(const std::string& fileName) const { WriteTextLines(fileName, Lines()); }
+void ListBox::SaveToFile(const std::string& fileName) const {
+    WriteTextLines(fileName, Lines());
+}
 
 void ListBox::keyPressEvent(QKeyEvent* event) {
     QListWidget::keyPressEvent(event);
@@ -195,9 +204,13 @@ LineEdit::LineEdit(QWidget* parent, int x, int y, int width, int height, const Q
     setGeometry(x, y, width, height);
 }
 
-std::string LineEdit::Text() const { return ToCp1251(text()); }
+std::string LineEdit::Text() const {
+    return ToCp1251(text());
+}
 
-void LineEdit::SetText(const std::string& bytes) { setText(FromCp1251(bytes)); }
+void LineEdit::SetText(const std::string& bytes) {
+    setText(FromCp1251(bytes));
+}
 
 void LineEdit::keyPressEvent(QKeyEvent* event) {
     const int key = KeyCode(event);
@@ -222,7 +235,9 @@ int SpinEdit::Value() const {
     return value;
 }
 
-void SpinEdit::SetValue(int value) { lineEdit()->setText(QString::number(std::clamp(value, minimum_, maximum_))); }
+void SpinEdit::SetValue(int value) {
+    lineEdit()->setText(QString::number(std::clamp(value, minimum_, maximum_)));
+}
 
 void SpinEdit::stepBy(int steps) {
     const long long next = static_cast<long long>(Value()) + steps;

@@ -18,8 +18,7 @@ public:
 
 // Runs one handler: an error ends it at the point where it happened and is shown in the box;
 // the program then goes on with whatever state the handler had reached.
-template <class Handler>
-void Guard(ErrorBox& box, Handler&& handler) {
+template <class Handler> void Guard(ErrorBox& box, Handler&& handler) {
     try {
         handler();
     } catch (const GameError& e) {

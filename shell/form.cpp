@@ -45,9 +45,13 @@ QFont DefaultFormFont() {
     return font;
 }
 
-GameState& Form::Game() const { return screens_.Game; }
+GameState& Form::Game() const {
+    return screens_.Game;
+}
 
-ErrorBox& Form::Errors() const { return screens_.Errors; }
+ErrorBox& Form::Errors() const {
+    return screens_.Errors;
+}
 
 void Form::ShowAnew() {
     hide();

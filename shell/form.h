@@ -44,14 +44,10 @@ public:
     void ShowAnew();
 
     // Runs a handler inside the error box guard.
-    template <class Handler>
-    void Handle(Handler&& handler) {
-        Guard(Errors(), std::forward<Handler>(handler));
-    }
+    template <class Handler> void Handle(Handler&& handler) { Guard(Errors(), std::forward<Handler>(handler)); }
 
     // Connects a signal to a handler that runs inside the guard.
-    template <class Sender, class Signal, class Handler>
-    void Wire(Sender* sender, Signal signal, Handler handler) {
+    template <class Sender, class Signal, class Handler> void Wire(Sender* sender, Signal signal, Handler handler) {
         connect(sender, signal, this, [this, handler] { Handle(handler); });
     }
 

@@ -16,10 +16,10 @@ struct FrameSpec {
     int height = 0;
     bool corners = true;
     bool edges = true;
-    bool bottomEdgeOnly = false;           // a strip of bottom tiles from x = 0, no corners
+    bool bottomEdgeOnly = false; // a strip of bottom tiles from x = 0, no corners
     bool transparentTopRight = false;
-    std::vector<int> backgroundColumns;    // widths of the background pieces, left to right
-    std::vector<int> backgroundRows;       // heights, top to bottom; empty: no background
+    std::vector<int> backgroundColumns; // widths of the background pieces, left to right
+    std::vector<int> backgroundRows;    // heights, top to bottom; empty: no background
 };
 
 inline constexpr int kCornerSize = 102;

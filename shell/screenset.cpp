@@ -1,7 +1,7 @@
 #include "shell/screenset.h"
 
-#include "screens/ChatPages.h"
 #include "screens/Cazino.h"
+#include "screens/ChatPages.h"
 #include "screens/FerstWindow.h"
 #include "screens/Skola.h"
 #include "screens/Unit1.h"
@@ -54,7 +54,9 @@ void ScreenSet::CreateScreens() {
     Form11 = std::make_unique<TForm11>(*this);
 }
 
-void ScreenSet::CloseMainForm() { Form1->close(); }
+void ScreenSet::CloseMainForm() {
+    Form1->close();
+}
 
 void PrepareApplication() {
     QCoreApplication::setApplicationName(QStringLiteral("korvo"));

@@ -32,16 +32,36 @@ void ShellHost::CloseDuelLink() {
     }
 }
 
-void ShellHost::LoadDeck() { Call(LoadDeckHook); }
-void ShellHost::LoadProfile() { Call(LoadProfileHook); }
-void ShellHost::SaveProfile() { Call(SaveProfileHook); }
-void ShellHost::LoadInventory() { Call(LoadInventoryHook); }
-void ShellHost::SaveDeck() { Call(SaveDeckHook); }
-void ShellHost::SaveInventory() { Call(SaveInventoryHook); }
-void ShellHost::ConnectServer() { Call(ConnectServerHook); }
-void ShellHost::DisconnectServer() { Call(DisconnectServerHook); }
-void ShellHost::Register() { Call(RegisterHook); }
-void ShellHost::HostDuel() { Call(HostDuelHook); }
+void ShellHost::LoadDeck() {
+    Call(LoadDeckHook);
+}
+void ShellHost::LoadProfile() {
+    Call(LoadProfileHook);
+}
+void ShellHost::SaveProfile() {
+    Call(SaveProfileHook);
+}
+void ShellHost::LoadInventory() {
+    Call(LoadInventoryHook);
+}
+void ShellHost::SaveDeck() {
+    Call(SaveDeckHook);
+}
+void ShellHost::SaveInventory() {
+    Call(SaveInventoryHook);
+}
+void ShellHost::ConnectServer() {
+    Call(ConnectServerHook);
+}
+void ShellHost::DisconnectServer() {
+    Call(DisconnectServerHook);
+}
+void ShellHost::Register() {
+    Call(RegisterHook);
+}
+void ShellHost::HostDuel() {
+    Call(HostDuelHook);
+}
 
 void ShellHost::DisconnectTransfer() {
     if (DisconnectTransferHook) {
@@ -67,7 +87,9 @@ void ShellHost::PollLink() {
 }
 
 // Music failures are silent: no player, no tune.
-bool ShellHost::PlayRandomTune() { return PlayRandomTuneHook ? PlayRandomTuneHook() : false; }
+bool ShellHost::PlayRandomTune() {
+    return PlayRandomTuneHook ? PlayRandomTuneHook() : false;
+}
 
 void ShellHost::StopMusic() {
     if (StopMusicHook) {
@@ -75,13 +97,27 @@ void ShellHost::StopMusic() {
     }
 }
 
-void ShellHost::RedrawBattle() { screens_.Form1->RedrawBattle(); }
-void ShellHost::ShowBattleScreen() { screens_.Form1->Unpark(); }
-void ShellHost::ParkBattleScreen() { screens_.Form1->Park(); }
-void ShellHost::ShowCity() { screens_.Form6->show(); }
-void ShellHost::BringCityToFront() { screens_.Form6->ShowAnew(); }
-void ShellHost::SetLeaveButtonVisible(bool visible) { screens_.Form1->SpeedButton5->setVisible(visible); }
-void ShellHost::SetEndTurnButtonVisible(bool visible) { screens_.Form1->Button10->setVisible(visible); }
+void ShellHost::RedrawBattle() {
+    screens_.Form1->RedrawBattle();
+}
+void ShellHost::ShowBattleScreen() {
+    screens_.Form1->Unpark();
+}
+void ShellHost::ParkBattleScreen() {
+    screens_.Form1->Park();
+}
+void ShellHost::ShowCity() {
+    screens_.Form6->show();
+}
+void ShellHost::BringCityToFront() {
+    screens_.Form6->ShowAnew();
+}
+void ShellHost::SetLeaveButtonVisible(bool visible) {
+    screens_.Form1->SpeedButton5->setVisible(visible);
+}
+void ShellHost::SetEndTurnButtonVisible(bool visible) {
+    screens_.Form1->Button10->setVisible(visible);
+}
 
 void ShellHost::ArenaDuelSettled() {
     screens_.Form7->Button1->setEnabled(false);

@@ -23,10 +23,10 @@ public:
     // Duel link (set by the peer link).
     std::function<void(const std::string&)> SendHook;
     std::function<void()> CloseLinkHook;
-    std::function<void()> HostDuelHook;                     // arena "Создать"
-    std::function<void(const std::string&)> JoinDuelHook;   // arena "Соединиться", the address typed
-    std::function<QString()> LocalAddressHook;              // four decimal numbers joined by dots
-    std::function<void()> PollLinkHook;                     // poll tick: dispatch received, send waiting
+    std::function<void()> HostDuelHook;                   // arena "Создать"
+    std::function<void(const std::string&)> JoinDuelHook; // arena "Соединиться", the address typed
+    std::function<QString()> LocalAddressHook;            // four decimal numbers joined by dots
+    std::function<void()> PollLinkHook;                   // poll tick: dispatch received, send waiting
 
     // Account store (set by the account transfer).
     std::function<void()> LoadDeckHook;

@@ -77,6 +77,8 @@ std::string ToCp1251(const QString& text) {
     return out;
 }
 
-std::string Cp1251FromUtf8(const char* utf8) { return ToCp1251(QString::fromUtf8(utf8)); }
+std::string Cp1251FromUtf8(const char* utf8) {
+    return ToCp1251(QString::fromUtf8(utf8));
+}
 
 } // namespace zel

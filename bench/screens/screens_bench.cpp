@@ -1,16 +1,16 @@
 // Screen benchmarks: a battle redraw with six different cards, and the client's start-up to
 // the login screen shown, measured as a fresh process (this program runs itself as the child).
 
+#include "battle/textfile.h"
 #include "screens/FerstWindow.h"
 #include "screens/Unit1.h"
-#include "battle/textfile.h"
 #include "shell/screenset.h"
 #include "support.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QWindow>
 

@@ -134,7 +134,7 @@ TEST_F(BattleScreen, AClickOnAHandPicturePlaysThatSlot) {
     QTest::mouseClick(form->Panels[2].illustration, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(c.game.PlayerStats.Mana, 7);
     EXPECT_EQ(c.game.OpponentStats.Life, 47);
-    EXPECT_EQ(c.game.Hand[2], FixtureCardName(4)); // refilled from the deck
+    EXPECT_EQ(c.game.Hand[2], FixtureCardName(4));                           // refilled from the deck
     EXPECT_EQ(form->Panels[2].heading->text(), QStringLiteral("Heading 4")); // and redrawn
     QTest::mouseClick(form->Panels[0].frame, Qt::LeftButton, {}, QPoint(140, 200));
     EXPECT_EQ(c.game.PlayerStats.Mana, 6);
@@ -189,8 +189,8 @@ TEST_F(BattleScreen, AHandCardWithoutATextRecordLeavesAnEmptyPanel) {
 }
 
 TEST_F(BattleScreen, ChatStripIsHiddenAndSendsOnEnter) {
-    for (QWidget* w : std::initializer_list<QWidget*>{form->ListBox1, form->Edit2, form->SpeedButton3,
-                                                     form->SpeedButton4}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{form->ListBox1, form->Edit2, form->SpeedButton3, form->SpeedButton4}) {
         EXPECT_FALSE(w->isVisible());
     }
     EXPECT_EQ(form->Edit2->text(), QStringLiteral("привет"));
@@ -205,8 +205,8 @@ TEST_F(BattleScreen, ChatStripIsHiddenAndSendsOnEnter) {
 }
 
 TEST_F(BattleScreen, ResourceCellsCarryTheirHints) {
-    const char* hints[] = {"Мана", "Камень", "Существа", "Башня", "Защита1", "Защита2", "Антиатака", "Вампиризм1",
-                           "Вампиризм2"};
+    const char* hints[] = {"Мана",    "Камень",    "Существа",   "Башня",     "Защита1",
+                           "Защита2", "Антиатака", "Вампиризм1", "Вампиризм2"};
     for (std::size_t i = 0; i < 9; ++i) {
         EXPECT_EQ(form->Cells[i].area->toolTip(), QString::fromUtf8(hints[i]));
     }
@@ -230,10 +230,10 @@ TEST_F(BattleScreen, GrabShowsTheTowersAndPanelsWhereTheLayoutPutsThem) {
     const QImage shot = form->grab().toImage();
     shot.save(QStringLiteral(QT_TESTCASE_BUILDDIR "/battle.png"));
     ASSERT_EQ(shot.size(), QSize(1021, 713));
-    EXPECT_EQ(QColor(shot.pixel(368 + 34, 475 + 50)), QColor(180, 40, 40)); // own tower top
+    EXPECT_EQ(QColor(shot.pixel(368 + 34, 475 + 50)), QColor(180, 40, 40));          // own tower top
     EXPECT_EQ(QColor(shot.pixel(591 + 34, 595 - 6 * 35 + 50)), QColor(40, 40, 180)); // opponent's top
-    EXPECT_EQ(QColor(shot.pixel(378 + 20, 650)), QColor(150, 150, 150)); // own tower body
-    EXPECT_EQ(QColor(shot.pixel(790, 470)), QColor(210, 190, 120));      // resource panel
+    EXPECT_EQ(QColor(shot.pixel(378 + 20, 650)), QColor(150, 150, 150));             // own tower body
+    EXPECT_EQ(QColor(shot.pixel(790, 470)), QColor(210, 190, 120));                  // resource panel
     const QImage login = c.screens.Form3->grab().toImage();
     login.save(QStringLiteral(QT_TESTCASE_BUILDDIR "/login.png"));
     EXPECT_EQ(login.size(), QSize(497, 491));

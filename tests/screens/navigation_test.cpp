@@ -1,8 +1,8 @@
 #include "support.h"
 
 #include "battle/turncycle.h"
-#include "screens/ChatPages.h"
 #include "screens/Cazino.h"
+#include "screens/ChatPages.h"
 #include "screens/FerstWindow.h"
 #include "screens/Skola.h"
 #include "screens/Unit1.h"
@@ -38,9 +38,8 @@ void Click(QWidget* w) {
 }
 
 std::set<int> VisibleScreens(const ScreenSet& s) {
-    const QWidget* forms[] = {s.Form1.get(), s.Form2.get(), s.Form3.get(), s.Form4.get(),
-                              s.Form5.get(), s.Form6.get(), s.Form7.get(), s.Form8.get(),
-                              s.Form9.get(), s.Form10.get(), s.Form11.get()};
+    const QWidget* forms[] = {s.Form1.get(), s.Form2.get(), s.Form3.get(), s.Form4.get(),  s.Form5.get(), s.Form6.get(),
+                              s.Form7.get(), s.Form8.get(), s.Form9.get(), s.Form10.get(), s.Form11.get()};
     std::set<int> visible;
     for (int i = 0; i < 11; ++i) {
         if (forms[i]->isVisible()) {
@@ -70,7 +69,12 @@ TEST_F(Navigation, EveryControlOfTheTableLeavesTheScreensItNames) {
     };
     const std::vector<Step> walk = {
         {"login Регистрация", [&] { return s.Form3->BitBtn4; }, {1, 3, 5}},
-        {"registration close box", [&] { s.Form5->close(); return nullptr; }, {1, 3}},
+        {"registration close box",
+         [&] {
+             s.Form5->close();
+             return nullptr;
+         },
+         {1, 3}},
         {"login Зайти", [&] { return s.Form3->BitBtn3; }, {1, 6}},
         {"city Казино", [&] { return s.Form6->Image8; }, {1, 8}},
         {"casino В город", [&] { return s.Form8->Label6; }, {1, 6}},

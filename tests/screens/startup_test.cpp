@@ -1,7 +1,8 @@
 #include "support.h"
 
-#include "screens/ChatPages.h"
+#include "battle/textfile.h"
 #include "screens/Cazino.h"
+#include "screens/ChatPages.h"
 #include "screens/FerstWindow.h"
 #include "screens/Skola.h"
 #include "screens/Unit1.h"
@@ -11,7 +12,6 @@
 #include "screens/home.h"
 #include "screens/options.h"
 #include "screens/registr.h"
-#include "battle/textfile.h"
 #include "shell/controls.h"
 #include "shell/form.h"
 

@@ -11,9 +11,15 @@
 
 namespace zel::test {
 
-std::string FixtureCardName(int n) { return "Card" + std::to_string(n); }
-std::string FixtureIllustration(int n) { return "art" + std::to_string(n) + ".jpg"; }
-std::string FixtureCardFrame(int n) { return "frame" + std::to_string(n) + ".bmp"; }
+std::string FixtureCardName(int n) {
+    return "Card" + std::to_string(n);
+}
+std::string FixtureIllustration(int n) {
+    return "art" + std::to_string(n) + ".jpg";
+}
+std::string FixtureCardFrame(int n) {
+    return "frame" + std::to_string(n) + ".bmp";
+}
 
 void WritePicture(const std::string& fileName, int width, int height, const QColor& colour) {
     QImage image(width, height, QImage::Format_RGB32);
@@ -37,15 +43,15 @@ void WriteFixtures() {
         QColor colour;
     };
     const Picture pictures[] = {
-        {"ugol1.bmp", 102, 102, QColor(90, 60, 30)},   {"ugol2.bmp", 102, 102, QColor(90, 60, 30)},
-        {"ugol3.bmp", 102, 102, QColor(90, 60, 30)},   {"ugol4.bmp", 102, 102, QColor(90, 60, 30)},
-        {"bok1.bmp", 43, 60, QColor(120, 80, 40)},     {"bok3.bmp", 43, 60, QColor(120, 80, 40)},
-        {"bok2.bmp", 60, 43, QColor(120, 80, 40)},     {"bok4.bmp", 60, 43, QColor(120, 80, 40)},
-        {"backgr2.bmp", 64, 64, QColor(200, 180, 140)}, {"CEDFENCE1.JPG", 64, 128, QColor(100, 70, 50)},
-        {"900004.JPG", 64, 128, QColor(60, 90, 140)},  {"tower.bmp", 45, 614, QColor(150, 150, 150)},
-        {"tower1.bmp", 68, 93, QColor(180, 40, 40)},   {"tower2.bmp", 68, 93, QColor(40, 40, 180)},
+        {"ugol1.bmp", 102, 102, QColor(90, 60, 30)},     {"ugol2.bmp", 102, 102, QColor(90, 60, 30)},
+        {"ugol3.bmp", 102, 102, QColor(90, 60, 30)},     {"ugol4.bmp", 102, 102, QColor(90, 60, 30)},
+        {"bok1.bmp", 43, 60, QColor(120, 80, 40)},       {"bok3.bmp", 43, 60, QColor(120, 80, 40)},
+        {"bok2.bmp", 60, 43, QColor(120, 80, 40)},       {"bok4.bmp", 60, 43, QColor(120, 80, 40)},
+        {"backgr2.bmp", 64, 64, QColor(200, 180, 140)},  {"CEDFENCE1.JPG", 64, 128, QColor(100, 70, 50)},
+        {"900004.JPG", 64, 128, QColor(60, 90, 140)},    {"tower.bmp", 45, 614, QColor(150, 150, 150)},
+        {"tower1.bmp", 68, 93, QColor(180, 40, 40)},     {"tower2.bmp", 68, 93, QColor(40, 40, 180)},
         {"resors.bmp", 257, 257, QColor(210, 190, 120)}, {"XINGPL.bmp", 32, 32, QColor(0, 160, 0)},
-        {"XINGPL1.bmp", 32, 32, QColor(160, 0, 0)},    {"ferstwin.bmp", 497, 491, QColor(185, 181, 155)},
+        {"XINGPL1.bmp", 32, 32, QColor(160, 0, 0)},      {"ferstwin.bmp", 497, 491, QColor(185, 181, 155)},
         {"STONEGRY.JPG", 64, 64, QColor(128, 128, 128)}, {"Grass256_test07.jpg", 64, 64, QColor(40, 120, 40)},
     };
     for (const auto& p : pictures) {
@@ -100,9 +106,13 @@ WorkingDirectory::~WorkingDirectory() {
     }
 }
 
-std::string WorkingDirectory::Path() const { return dir_.path().toStdString(); }
+std::string WorkingDirectory::Path() const {
+    return dir_.path().toStdString();
+}
 
-Client::Client() { game.Rng.seed(11); }
+Client::Client() {
+    game.Rng.seed(11);
+}
 
 void StubAccount(Client& c) {
     ShellHost& h = c.screens.Host;

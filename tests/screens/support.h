@@ -23,9 +23,9 @@ public:
 
 // Number of card kinds in the generated card files; each has its own two pictures.
 inline constexpr int kFixtureCards = 57;
-std::string FixtureCardName(int n);         // "Card1" .. "Card57"
-std::string FixtureIllustration(int n);     // "art<n>.jpg"
-std::string FixtureCardFrame(int n);        // "frame<n>.bmp"
+std::string FixtureCardName(int n);     // "Card1" .. "Card57"
+std::string FixtureIllustration(int n); // "art<n>.jpg"
+std::string FixtureCardFrame(int n);    // "frame<n>.bmp"
 
 // Writes a BMP or JPEG (by extension) of one colour.
 void WritePicture(const std::string& fileName, int width, int height, const QColor& colour);

@@ -2,8 +2,8 @@
 
 #include "battle/error.h"
 #include "battle/textfile.h"
-#include "screens/FerstWindow.h"
 #include "screens/Cazino.h"
+#include "screens/FerstWindow.h"
 #include "screens/options.h"
 #include "shell/controls.h"
 #include "shell/frame.h"
@@ -152,13 +152,25 @@ TEST(Frame, TilesEachScreenByItsMeasures) {
     const std::vector<FrameCase> cases = {
         {"options",
          {264, 324, true, true, false, false, {178}, {238}},
-         {{0, 0, 102, 102}, {102, 0, 60, 43}, {162, 0, 102, 102}, {0, 102, 43, 60}, {0, 162, 43, 60},
-          {221, 102, 43, 60}, {221, 162, 43, 60}, {0, 222, 102, 102}, {102, 281, 60, 43}, {162, 222, 102, 102},
+         {{0, 0, 102, 102},
+          {102, 0, 60, 43},
+          {162, 0, 102, 102},
+          {0, 102, 43, 60},
+          {0, 162, 43, 60},
+          {221, 102, 43, 60},
+          {221, 162, 43, 60},
+          {0, 222, 102, 102},
+          {102, 281, 60, 43},
+          {162, 222, 102, 102},
           {43, 43, 178, 238}},
          11},
         {"city",
          {702, 566, true, true, false, true, {}, {}},
-         {{600, 0, 102, 102}, {600, 464, 102, 102}, {0, 402, 43, 62}, {659, 402, 43, 62}, {102, 523, 60, 43},
+         {{600, 0, 102, 102},
+          {600, 464, 102, 102},
+          {0, 402, 43, 62},
+          {659, 402, 43, 62},
+          {102, 523, 60, 43},
           {522, 0, 60, 43}},
          4 + 9 * 2 + 6 * 2},
         {"spellbook",
@@ -231,7 +243,10 @@ TEST(Options, TheSwitchFlipsTheMusicAndRewritesTheFile) {
     test::Client c;
     int tunes = 0;
     int stops = 0;
-    c.screens.Host.PlayRandomTuneHook = [&] { ++tunes; return true; };
+    c.screens.Host.PlayRandomTuneHook = [&] {
+        ++tunes;
+        return true;
+    };
     c.screens.Host.StopMusicHook = [&] { ++stops; };
     c.screens.CreateScreens();
     EXPECT_EQ(tunes, 1); // the login screen started the first tune

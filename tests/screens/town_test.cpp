@@ -35,12 +35,11 @@ TEST_F(Town, SchoolBuysOnePointWhenTheMoneyReaches) {
         int gained;
     };
     const Case cases[] = {
-        {10, 0, 1, 0, 1},     // Жизнь, price 10
-        {10, 0, 2, 0, 1},     // the second click buys nothing
-        {2, 6, 1, 2, 0},      // Антиатака, price 3
-        {3, 6, 1, 0, 1},
-        {1000, 13, 20, 0, 20}, // Прирост жизни, price 50
-        {-5, 14, 1, -5, 0},   // negative money buys nothing
+        {10, 0, 1, 0, 1},                          // Жизнь, price 10
+        {10, 0, 2, 0, 1},                          // the second click buys nothing
+        {2, 6, 1, 2, 0},                           // Антиатака, price 3
+        {3, 6, 1, 0, 1},    {1000, 13, 20, 0, 20}, // Прирост жизни, price 50
+        {-5, 14, 1, -5, 0},                        // negative money buys nothing
     };
     TForm11& school = *c.screens.Form11;
     for (const Case& k : cases) {
