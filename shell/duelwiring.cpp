@@ -16,27 +16,8 @@
 
 namespace zel {
 
-class DuelWiring::BattleView : public PeerTextView {
-public:
-    explicit BattleView(ScreenSet& screens) : screens_(screens) {}
-    void AppendChatLine(const std::string& line) override { screens_.Form1->AppendChatLine(line); }
-    void SetOpponentName(const std::string& caption) override { screens_.Form1->SetOpponentName(caption); }
-    void LoadOpponentPicture(const std::string& fileName) override {
-        // A portrait the peer names but we cannot load keeps the previous one; no error box.
-        try {
-            screens_.Form1->LoadOpponentPicture(fileName);
-        } catch (const GameError&) {
-        }
-    }
-    void RedrawBattle() override { screens_.Form1->RedrawBattle(); }
-
-private:
-    ScreenSet& screens_;
-};
-
 DuelWiring::DuelWiring(ScreenSet& screens, quint16 port, QObject* parent)
-    : QObject(parent), screens_(screens), link_(new PeerLink(screens.Game, port, this)),
-      view_(std::make_unique<BattleView>(screens)) {
+    : QObject(parent), screens_(screens), link_(new PeerLink(screens.Game, port, this)) {
     ShellHost& host = screens.Host;
     host.SendHook = [this](const std::string& text) { link_->SendToPeer(text); };
     host.CloseLinkHook = [this] { link_->CloseDuelLink(); };
@@ -44,7 +25,7 @@ DuelWiring::DuelWiring(ScreenSet& screens, quint16 port, QObject* parent)
     host.JoinDuelHook = [this](const std::string& address) { link_->JoinDuel(FromCp1251(address)); };
     host.LocalAddressHook = [this] { return address_.Get(); };
 
-    hooks_.dispatch = [this](const std::string& text) { ProcessPeerText(screens_.Game, *view_, text); };
+    hooks_.dispatch = [this](const std::string& text) { ProcessPeerText(screens_.Game, *screens_.Form1, text); };
     hooks_.redraw = [this] { screens_.Form1->RedrawBattle(); };
     hooks_.showError = [this](const std::string& text) { screens_.Errors.Show(text); };
     host.PollLinkHook = [this] { PollLinkStep(screens_.Game, *link_, hooks_); };

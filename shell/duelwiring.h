@@ -23,13 +23,11 @@ public:
     PeerLink& Link() { return *link_; }
 
 private:
-    class BattleView;
     void OnConnected(bool hosting);
     void OnDisconnected();
 
     ScreenSet& screens_;
     PeerLink* link_;
-    std::unique_ptr<BattleView> view_;
     PollHooks hooks_;
     LocalAddressCache address_;
 };

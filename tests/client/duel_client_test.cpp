@@ -1,0 +1,232 @@
+// Whole clients, screens and all, duelling over real loopback TCP: two in one process from
+// "Создать" and "Соединиться" to the outcome, and one against the headless peer program.
+
+#include "../screens/support.h"
+
+#include "battle/strategy.h"
+#include "battle/turncycle.h"
+#include "duel/peerlink.h"
+#include "screens/FerstWindow.h"
+#include "screens/Unit1.h"
+#include "screens/arena.h"
+#include "screens/gorod.h"
+#include "screens/options.h"
+#include "shell/controls.h"
+#include "shell/duelwiring.h"
+#include "support/peerworkdir.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace zel {
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+quint16 FreePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+template <class Condition>
+bool WaitFor(Condition condition, int ms = kWaitMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > ms) {
+            return false;
+        }
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+// One client with its screens, the duel link wired in, and an account that always loads.
+struct DuelClient {
+    explicit DuelClient(quint16 port, unsigned seed) {
+        client.screens.CreateScreens();
+        test::StubAccount(client);
+        wiring = std::make_unique<DuelWiring>(client.screens, port);
+        GameState& g = client.game;
+        for (int i = 0; i < kDeckSize; ++i) {
+            g.Deck[static_cast<std::size_t>(i)] = test::FixtureCardName(i % 8 + 1);
+        }
+        g.Profile.Money = 30;
+        g.Profile.BaseStats = PlaceholderOpponentStats();
+        g.Rng.seed(seed);
+    }
+
+    // Plays one whole turn with the mouse: cards the strategy picks, then "Завершить ход".
+    void PlayTurnByHand() {
+        GameState& g = client.game;
+        for (int plays = 0; g.MyTurn && !g.BattleOver; ++plays) {
+            const int slot = ChooseCardSlot(g, plays);
+            if (slot == 0) {
+                break;
+            }
+            client.screens.Form1->CardClick(slot);
+        }
+        if (g.MyTurn && !g.BattleOver && client.screens.Form1->Button10->isVisible()) {
+            client.screens.Form1->Button10->click();
+        }
+    }
+
+    bool InDuel() const { return client.screens.Form1->x() == 0; }
+
+    test::Client client;
+    std::unique_ptr<DuelWiring> wiring;
+};
+
+class ClientDuel : public ::testing::Test {
+protected:
+    test::WorkingDirectory dir;
+};
+
+TEST_F(ClientDuel, TwoClientsDuelFromTheArenaToTheOutcome) {
+    DuelClient a(0, 5);
+    TForm7& arenaA = *a.client.screens.Form7;
+    arenaA.show();
+    arenaA.Button2->click(); // "Создать"
+    EXPECT_EQ(arenaA.windowTitle(), QStringLiteral("жду..."));
+    EXPECT_FALSE(arenaA.Button1->isEnabled());
+    const quint16 port = a.wiring->Link().ListeningPort();
+    ASSERT_NE(port, 0);
+
+    DuelClient b(port, 9);
+    TForm7& arenaB = *b.client.screens.Form7;
+    arenaB.show();
+    arenaB.Edit1->setText(QStringLiteral("127.0.0.1"));
+    arenaB.Button1->click(); // "Соединиться"
+
+    ASSERT_TRUE(WaitFor([&] { return a.InDuel() && b.InDuel(); }));
+    EXPECT_FALSE(arenaA.isVisible());
+    EXPECT_FALSE(arenaB.isVisible());
+    EXPECT_TRUE(arenaA.SpeedButton4->isEnabled());
+    EXPECT_EQ(a.client.screens.Form10->Label2->text(), QStringLiteral("соединились"));
+    // The host plays first.
+    EXPECT_TRUE(a.client.game.MyTurn);
+    EXPECT_FALSE(b.client.game.MyTurn);
+
+    ASSERT_TRUE(WaitFor([&] {
+        for (DuelClient* c : {&a, &b}) {
+            if (c->client.game.MyTurn && !c->client.game.BattleOver && c->client.game.OutBuffer.empty()) {
+                c->PlayTurnByHand();
+            }
+        }
+        return a.client.game.BattleOver && b.client.game.BattleOver;
+    }));
+
+    const TProfile& pa = a.client.game.Profile;
+    const TProfile& pb = b.client.game.Profile;
+    EXPECT_EQ(pa.Wins + pb.Wins, 1);
+    EXPECT_EQ(pa.Losses + pb.Losses, 1);
+    EXPECT_EQ(pa.Wins, pb.Losses);
+    EXPECT_EQ(pa.Money + pb.Money, 30 + 30 + 7 + 3);
+    for (DuelClient* c : {&a, &b}) {
+        EXPECT_EQ(std::count(c->client.events.begin(), c->client.events.end(), "SaveProfile"), 1);
+        EXPECT_TRUE(c->client.screens.Form6->isVisible()); // the city
+        EXPECT_TRUE(c->client.screens.Form1->SpeedButton5->isVisible()); // "Выйти из битвы"
+        EXPECT_FALSE(c->client.screens.Form7->Button1->isEnabled());
+        EXPECT_TRUE(c->client.screens.Form7->SpeedButton4->isEnabled());
+        EXPECT_TRUE(c->client.errors.texts.empty()) << c->client.errors.texts.front();
+    }
+    EXPECT_TRUE(WaitFor([&] {
+        return a.wiring->Link().LinkState() == PeerLink::State::Idle &&
+               b.wiring->Link().LinkState() == PeerLink::State::Idle;
+    }));
+    EXPECT_TRUE(WaitFor([&] {
+        return b.client.screens.Form10->Label2->text() == QStringLiteral("разъединились");
+    }));
+}
+
+struct PeerProgram {
+    QTemporaryDir dir;
+    QProcess process;
+    PeerProgram() { test::PreparePeerWorkDir(dir.path()); }
+    void Start(const QStringList& role, quint16 port) {
+        process.start(QStringLiteral(ZELLURIA_PEER), role + QStringList{QStringLiteral("--port"), QString::number(port),
+                                                                          QStringLiteral("--dir"), dir.path()});
+        ASSERT_TRUE(process.waitForStarted(kWaitMs));
+    }
+};
+
+void PlayAgainstPeer(DuelClient& c, PeerProgram& peer) {
+    ASSERT_TRUE(WaitFor([&] {
+        GameState& g = c.client.game;
+        if (c.InDuel() && g.MyTurn && !g.BattleOver && g.OutBuffer.empty()) {
+            c.PlayTurnByHand();
+        }
+        return g.BattleOver && peer.process.state() == QProcess::NotRunning;
+    }));
+    EXPECT_EQ(peer.process.exitCode(), 0) << peer.process.readAllStandardError().toStdString();
+    const QString last = QString::fromUtf8(peer.process.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')).last();
+    const bool clientWon = c.client.game.Profile.Wins == 1;
+    EXPECT_EQ(last, clientWon ? QStringLiteral("defeat") : QStringLiteral("victory"));
+    EXPECT_EQ(c.client.game.Profile.Money, clientWon ? 37 : 33);
+}
+
+TEST_F(ClientDuel, TheClientDuelsTheHeadlessPeerInBothRoles) {
+    {
+        const quint16 port = FreePort();
+        DuelClient c(port, 21);
+        PeerProgram peer;
+        peer.Start({QStringLiteral("--host")}, port);
+        ASSERT_TRUE(peer.process.waitForReadyRead(kWaitMs));
+        c.client.screens.Form7->Edit1->setText(QStringLiteral("127.0.0.1"));
+        c.client.screens.Form7->Button1->click();
+        PlayAgainstPeer(c, peer);
+    }
+    {
+        const quint16 port = FreePort();
+        DuelClient c(port, 22);
+        c.client.screens.Form7->Button2->click();
+        PeerProgram peer;
+        peer.Start({QStringLiteral("--join"), QStringLiteral("127.0.0.1")}, port);
+        PlayAgainstPeer(c, peer);
+    }
+}
+
+TEST_F(ClientDuel, APeerLeavingMidDuelChangesOnlyTheCaptions) {
+    DuelClient c(0, 3);
+    c.client.screens.Form7->Button2->click();
+    QTcpSocket quitter;
+    quitter.connectToHost(QHostAddress::LocalHost, c.wiring->Link().ListeningPort());
+    ASSERT_TRUE(quitter.waitForConnected(kWaitMs));
+    ASSERT_TRUE(WaitFor([&] { return c.InDuel(); }));
+    const GameState before = c.client.game;
+    quitter.disconnectFromHost();
+    ASSERT_TRUE(WaitFor([&] { return c.client.screens.Form3->windowTitle() == QStringLiteral("разъединились"); }));
+    EXPECT_EQ(c.client.screens.Form10->Label2->text(), QStringLiteral("разъединились"));
+    EXPECT_EQ(c.client.game.PlayerStats, before.PlayerStats);
+    EXPECT_EQ(c.client.game.MyTurn, before.MyTurn);
+    EXPECT_FALSE(c.client.game.BattleOver);
+    EXPECT_EQ(c.client.screens.Form1->x(), 0);
+    EXPECT_TRUE(c.client.errors.texts.empty());
+}
+
+TEST_F(ClientDuel, JoiningNowhereShowsTheSocketLayersErrors) {
+    DuelClient c(FreePort(), 4);
+    TForm7& arena = *c.client.screens.Form7;
+    arena.Edit1->setText(QString());
+    arena.Button1->click();
+    ASSERT_EQ(c.client.errors.texts.size(), 1u);
+    EXPECT_EQ(c.client.errors.texts[0], "No address specified");
+
+    arena.Edit1->setReadOnly(false);
+    arena.Edit1->setText(QStringLiteral("127.0.0.1"));
+    arena.Button1->click();
+    ASSERT_TRUE(WaitFor([&] { return c.client.errors.texts.size() == 2; }));
+    EXPECT_EQ(c.client.errors.texts[1], "Asynchronous socket error 111");
+    EXPECT_TRUE(arena.Button1->isEnabled()); // the player may try again
+}
+
+} // namespace
+} // namespace zel
