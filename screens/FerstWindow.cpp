@@ -1,7 +1,6 @@
 #include "screens/FerstWindow.h"
 
-#include "battle/cards.h"
-#include "battle/error.h"
+#include "account/accountkey.h"
 #include "screens/Cazino.h"
 #include "screens/gorod.h"
 #include "screens/options.h"
@@ -15,17 +14,7 @@
 #include <QPainterPath>
 #include <QTimer>
 
-#include <algorithm>
-
 namespace zel {
-
-void CheckAccountKey(const std::string& key) {
-    const bool control = std::any_of(key.begin(), key.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
-    if (key.find('/') != std::string::npos || key.find('\\') != std::string::npos ||
-        key.find("..") != std::string::npos || control) {
-        throw GameError(Cp1251FromUtf8("Имя и пароль не должны содержать \"/\", \"\\\", \"..\" и управляющие символы"));
-    }
-}
 
 TitleScene::TitleScene(QWidget* parent) : QWidget(parent) {}
 
@@ -119,7 +108,7 @@ void TForm3::FormCreate() {
 }
 
 std::string TForm3::AccountKey() const {
-    return Edit2->Text() + Edit3->Text();
+    return zel::AccountKey(Edit2->Text(), Edit3->Text());
 }
 
 void TForm3::BitBtn1Click() {
@@ -131,13 +120,14 @@ void TForm3::BitBtn2Click() {
 }
 
 void TForm3::BitBtn3Click() {
-    CheckAccountKey(AccountKey());
-    Screens().Host.LoadProfile();
-    Edit2->setEnabled(false);
-    Edit3->setEnabled(false);
-    hide();
-    Screens().Form6->show();
-    LoadCardTexts(Game().CardTexts);
+    // A refused key or a failed profile load throws before the town is entered, leaving the
+    // fields editable; once entered, the key stays fixed for every later load and save.
+    Screens().Host.LogIn(Edit2->Text(), Edit3->Text(), [this] {
+        Edit2->setEnabled(false);
+        Edit3->setEnabled(false);
+        hide();
+        Screens().Form6->show();
+    });
 }
 
 void TForm3::BitBtn4Click() {

@@ -65,10 +65,6 @@ protected:
     void FormClose() override;
 };
 
-// Refuses an account key that could name another folder or inject a line into a transfer:
-// "/", "\", ".." or any byte below 32.
-void CheckAccountKey(const std::string& key);
-
 inline constexpr int kPollIntervalMs = 10;
 
 } // namespace zel

@@ -1,5 +1,7 @@
 #include "shell/shellhost.h"
 
+#include "account/accountkey.h"
+#include "battle/cards.h"
 #include "battle/error.h"
 #include "screens/Unit1.h"
 #include "screens/arena.h"
@@ -59,6 +61,18 @@ void ShellHost::DisconnectServer() {
 void ShellHost::Register() {
     Call(RegisterHook);
 }
+void ShellHost::LogIn(const std::string& name, const std::string& password, const std::function<void()>& enterTown) {
+    if (LogInHook) {
+        LogInHook(name, password, enterTown);
+        return;
+    }
+    // Without the account store, the same steps over whatever load the profile seam holds.
+    CheckAccountKey(AccountKey(name, password));
+    LoadProfile();
+    enterTown();
+    LoadCardTexts(screens_.Game.CardTexts);
+}
+
 void ShellHost::HostDuel() {
     Call(HostDuelHook);
 }

@@ -39,6 +39,10 @@ public:
     std::function<void()> DisconnectServerHook;
     std::function<void()> DisconnectTransferHook; // closing nothing does nothing
     std::function<void()> RegisterHook;           // registration screen's button
+    // Log-in of the login screen: checks the key, loads the profile, then calls enterTown and
+    // reads the card texts. Name and password are Windows-1251 bytes as typed.
+    std::function<void(const std::string& name, const std::string& password, const std::function<void()>& enterTown)>
+        LogInHook;
 
     // Music (set by the music player).
     std::function<bool()> PlayRandomTuneHook; // false: the tune did not start
@@ -67,6 +71,7 @@ public:
     void DisconnectServer();
     void DisconnectTransfer();
     void Register();
+    void LogIn(const std::string& name, const std::string& password, const std::function<void()>& enterTown);
     void HostDuel();
     void JoinDuel(const std::string& address);
     QString LocalAddress() const;
