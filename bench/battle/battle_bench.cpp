@@ -33,11 +33,11 @@ BENCHMARK(BM_ResolveCard);
 void BM_WholeHeadlessDuel(benchmark::State& state) {
     unsigned seed = 1;
     std::int64_t turns = 0;
-    test::HeadlessSide a;
-    test::HeadlessSide b;
+    HeadlessSide a;
+    HeadlessSide b;
     for (auto _ : state) {
         test::PrepareSides(a, b, seed++);
-        turns += test::RunHeadlessDuel(a, b);
+        turns += RunHeadlessDuel(a, b);
         benchmark::DoNotOptimize(a.g.Profile);
     }
     state.counters["duels/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -48,23 +48,23 @@ BENCHMARK(BM_WholeHeadlessDuel);
 // The shipped cards and the two starting decks from the starting profile: duels as long as
 // real ones.
 void BM_WholeShippedDuel(benchmark::State& state) {
-    test::HeadlessSide a;
-    test::HeadlessSide b;
+    HeadlessSide a;
+    HeadlessSide b;
     const char* decks[] = {ZELLURIA_SOURCE_DIR "/tools/sim/decks/stroitel.txt",
                            ZELLURIA_SOURCE_DIR "/tools/sim/decks/polkovodec.txt"};
     int n = 0;
-    for (test::HeadlessSide* side : {&a, &b}) {
+    for (HeadlessSide* side : {&a, &b}) {
         LoadCardCatalogue(side->g.CardCatalogue, ZELLURIA_SOURCE_DIR "/data/svoystvakart.ini");
         ReadDeckFile(side->g.Deck, decks[n++]);
     }
     unsigned seed = 1;
     std::int64_t turns = 0;
     for (auto _ : state) {
-        for (test::HeadlessSide* side : {&a, &b}) {
+        for (HeadlessSide* side : {&a, &b}) {
             side->g.Profile = StartingProfile();
             side->g.Rng.seed(seed++);
         }
-        turns += test::RunHeadlessDuel(a, b);
+        turns += RunHeadlessDuel(a, b);
         benchmark::DoNotOptimize(a.g.Profile);
     }
     state.counters["duels/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

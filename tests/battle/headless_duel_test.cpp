@@ -5,7 +5,6 @@
 namespace zel {
 namespace {
 
-using test::HeadlessSide;
 
 TEST(HeadlessDuel, BothSidesSettleOnceWithOppositeVerdictsAndRewards) {
     for (unsigned seed = 1; seed <= 20; ++seed) {
@@ -14,7 +13,7 @@ TEST(HeadlessDuel, BothSidesSettleOnceWithOppositeVerdictsAndRewards) {
         test::PrepareSides(a, b, seed);
         a.g.Profile.Money = b.g.Profile.Money = 30;
 
-        const int turns = test::RunHeadlessDuel(a, b);
+        const int turns = RunHeadlessDuel(a, b);
 
         ASSERT_TRUE(a.g.BattleOver && b.g.BattleOver) << "seed " << seed << " after " << turns << " turns";
         EXPECT_EQ(a.host.saves, 1);

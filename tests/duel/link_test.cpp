@@ -1,6 +1,7 @@
 // The duel link over real loopback TCP: connect events, sending, refusing a second peer,
 // errors, and whole duels between two headless copies in one process.
 
+#include "duel/codec.h"
 #include "duel/peerlink.h"
 #include "duel/pollloop.h"
 #include "support/headlessduel.h"

@@ -6,7 +6,9 @@
 // The last line of the report reads:
 //   A wins: <percent>%  B wins: <percent>%  mean turns: <n>  max turns: <n>
 
+#include "account/registration.h"
 #include "battle/cards.h"
+#include "battle/headless.h"
 #include "battle/error.h"
 #include "battle/kartprocedure.h"
 #include "battle/strategy.h"
@@ -17,7 +19,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,27 +30,10 @@ namespace {
 constexpr int kTurnLimit = 1000;
 
 // The stats every new account starts with.
-TFighterStats StartingStats() {
-    TFighterStats s;
-    s.Life = 20;
-    s.Mana = s.Stone = s.Creatures = 6;
-    s.ManaGrowth = s.StoneGrowth = s.CreatureGrowth = 2;
-    s.AntiAttackGrowth = 1;
-    return s;
-}
+TFighterStats StartingStats() { return StartingProfile().BaseStats; }
 
-// The duel link of one side: every text the battle sends is kept for the other side.
-class SimHost : public NullBattleHost {
-public:
-    std::deque<std::string> outbox;
-    void SendToPeer(const std::string& text) override { outbox.push_back(text); }
-};
-
-struct Side {
-    GameState g;
-    SimHost host;
+struct Side : HeadlessSide {
     std::map<std::string, long long> plays;
-    Side() { g.SetHost(&host); }
 };
 
 struct DeckTally {
@@ -61,48 +45,14 @@ struct DeckTally {
     std::map<std::string, long long> plays;
 };
 
-// Hands the mover's turn messages to the other side, as the poll loop and dispatcher would.
-void Deliver(Side& from, Side& to) {
-    while (!from.host.outbox.empty()) {
-        const std::string text = std::move(from.host.outbox.front());
-        from.host.outbox.pop_front();
-        if (!text.starts_with(kTurnPrefix)) {
-            continue;
-        }
-        if (const auto fields = DecodeTurnMessage(text)) {
-            ApplyTurnMessage(to.g, *fields);
-        }
-    }
-}
-
 // Plays one duel; returns the number of turns and which side won (0 none, 1 host, 2 joiner).
 std::pair<int, int> PlayDuel(Side& host, Side& joiner) {
     for (Side* s : {&host, &joiner}) {
-        s->g.Profile = TProfile{};
-        s->g.Profile.BaseStats = StartingStats();
-        s->g.Profile.Photo = "foto1.bmp";
-        s->host.outbox.clear();
+        s->g.Profile = StartingProfile();
     }
-    host.g.MyTurn = true;
-    joiner.g.MyTurn = false;
-    StartBattle(host.g);
-    StartBattle(joiner.g);
-    // The poll loop sends each start message on its next tick; the other side takes it over.
-    ApplyStartMessage(joiner.g, *DecodeStartMessage(host.g.OutBuffer));
-    ApplyStartMessage(host.g, *DecodeStartMessage(joiner.g.OutBuffer));
-    host.g.OutBuffer.clear();
-    joiner.g.OutBuffer.clear();
-
-    int turns = 0;
-    Side* mover = &host;
-    Side* other = &joiner;
-    while (!(host.g.BattleOver && joiner.g.BattleOver) && turns < kTurnLimit) {
-        Side& m = *mover;
-        PlayStrategyTurn(m.g, [&m](const std::string& name) { ++m.plays[name]; });
-        ++turns;
-        Deliver(*mover, *other);
-        std::swap(mover, other);
-    }
+    const int turns = RunHeadlessDuel(host, joiner, kTurnLimit, [](HeadlessSide& side, const std::string& name) {
+        ++static_cast<Side&>(side).plays[name];
+    });
     int winner = 0;
     if (host.g.BattleOver && joiner.g.BattleOver) {
         winner = host.g.Profile.Wins > 0 ? 1 : (joiner.g.Profile.Wins > 0 ? 2 : 0);
