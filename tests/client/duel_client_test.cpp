@@ -13,6 +13,7 @@
 #include "screens/options.h"
 #include "shell/controls.h"
 #include "shell/duelwiring.h"
+#include "support/loopback.h"
 #include "support/peerworkdir.h"
 
 #include <QElapsedTimer>
@@ -30,11 +31,7 @@ namespace {
 
 constexpr int kWaitMs = 20000;
 
-quint16 FreePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
+using test::FreePort;
 
 template <class Condition>
 bool WaitFor(Condition condition, int ms = kWaitMs) {

@@ -5,6 +5,7 @@
 #include "duel/peerlink.h"
 #include "duel/pollloop.h"
 #include "support/headlessduel.h"
+#include "support/loopback.h"
 #include "tools/peer/headlesspeer.h"
 
 #include <QCoreApplication>
@@ -123,14 +124,7 @@ TEST_F(LinkPair, PeerLeavingRunsTheDisconnectEventsOnly) {
 
 TEST(LinkErrors, EmptyBadAndUnreachableAddressesAreReported) {
     GameState g;
-    // A port nobody listens on: bind one, note it, release it.
-    quint16 freePort = 0;
-    {
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-        freePort = probe.serverPort();
-    }
-    PeerLink link(g, freePort);
+    PeerLink link(g, test::FreePort());
     QSignalSpy errors(&link, &PeerLink::socketError);
 
     EXPECT_FALSE(link.JoinDuel(QString()));

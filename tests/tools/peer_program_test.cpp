@@ -5,6 +5,7 @@
 #include "battle/cards.h"
 #include "battle/textfile.h"
 #include "battle/turncycle.h"
+#include "support/loopback.h"
 #include "support/peerworkdir.h"
 
 #include <QCoreApplication>
@@ -21,11 +22,7 @@ namespace {
 
 constexpr int kWaitMs = 20000;
 
-quint16 FreePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
+using test::FreePort;
 
 QString LastLine(QProcess& p) {
     const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
