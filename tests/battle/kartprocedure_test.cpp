@@ -38,6 +38,9 @@ TFighterStats D(std::initializer_list<std::pair<int, int>> values) {
 
 enum : int { kLife = 0, kMana = 1, kStone = 2, kCreatures = 3, kDef1 = 4, kDef2 = 5, kAnti = 6, kVamp1 = 14, kVamp2 = 16 };
 
+// Keeps the test's listed name short: the case's own name, not its bytes.
+void PrintTo(const ResolveCase& c, std::ostream* os) { *os << c.name; }
+
 class ResolveCardTable : public ::testing::TestWithParam<ResolveCase> {};
 
 TEST_P(ResolveCardTable, ChangesBothSidesAsTheRulesSay) {

@@ -155,6 +155,8 @@ struct OutcomeCase {
     Outcome outcome;
 };
 
+void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.playerLife << " vs " << c.opponentLife; }
+
 class OutcomeTable : public ::testing::TestWithParam<OutcomeCase> {};
 
 TEST_P(OutcomeTable, SettlesOnceWithTheRewardOfTheFirstConditionThatHolds) {
