@@ -23,7 +23,7 @@ esac
 
 # Both copies listen for duels on this port: above 1023, so no root is needed.
 duel_port=24100
-server_pid_file=run/server.pid
+server_pid_file="$root/run/server.pid"
 
 server_running() {
     [ -s "$server_pid_file" ] && kill -0 "$(cat "$server_pid_file")" 2>/dev/null
