@@ -26,8 +26,11 @@ static const std::string kAccountServerScript =
 #include "shell/controls.h"
 #include "shell/text.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -168,7 +171,7 @@ TEST_F(AccountClientTest, ServerDownAtLogInKeepsTheLoginScreenUsable) {
     c.client.errors.texts.clear();
     c.LogIn("Anna", "pw");
     ASSERT_EQ(c.client.errors.texts.size(), 1u);
-    EXPECT_FALSE(c.client.errors.texts[0].empty());
+    EXPECT_EQ(c.client.errors.texts[0].rfind("Cannot reach the account server", 0), 0u) << c.client.errors.texts[0];
     EXPECT_FALSE(c.InTown());
     EXPECT_TRUE(s.Form3->isVisible());
     EXPECT_TRUE(s.Form3->Edit2->isEnabled());
@@ -187,6 +190,38 @@ TEST_F(AccountClientTest, ServerDownAtLogInKeepsTheLoginScreenUsable) {
     ASSERT_TRUE(c.client.errors.texts.empty()) << c.client.errors.texts.front();
     EXPECT_TRUE(c.InTown());
     EXPECT_EQ(c.client.game.Profile.Money, 5);
+}
+
+TEST_F(AccountClientTest, AFailedConnectShowsAnErrorBoxTitledError) {
+    ASSERT_EQ(server.Stop(), 0);
+    test::Client client;
+    AccountWiring wiring(client.screens, server.Settings()); // the program's own box
+    client.screens.EndProgram = [] {};
+    client.screens.CreateScreens();
+    struct Seen {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon;
+    };
+    std::vector<Seen> seen;
+    // Each box is modal: answer it from the event loop it runs.
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&seen] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            seen.push_back({box->windowTitle(), box->text(), box->icon()});
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    answer.start();
+    client.screens.Form3->BitBtn1->click();
+    ASSERT_EQ(seen.size(), 2u); // the status connection, then the transfer connection
+    for (const Seen& box : seen) {
+        EXPECT_EQ(box.title, QStringLiteral("Error"));
+        EXPECT_EQ(box.text, QStringLiteral("Не удается установить связь"));
+        EXPECT_EQ(box.icon, QMessageBox::Critical);
+    }
+    EXPECT_TRUE(client.errors.texts.empty());
 }
 
 TEST_F(AccountClientTest, AnUnsafeKeyIsRefusedBeforeAnyTransfer) {
