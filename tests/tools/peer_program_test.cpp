@@ -77,19 +77,20 @@ TEST(PeerProgram, NobodyListeningOrAPeerThatLeavesGivesExitCodeTwo) {
     ASSERT_TRUE(lonely.process.waitForFinished(kWaitMs));
     EXPECT_EQ(lonely.process.exitCode(), 2);
 
-    // A bare socket joins, takes the start message and hangs up mid-duel.
-    const quint16 port = FreePort();
-    PeerProcess host;
-    host.Start({QStringLiteral("--host")}, port);
-    ASSERT_TRUE(host.process.waitForReadyRead(kWaitMs));
-    QTcpSocket quitter;
-    quitter.connectToHost(QHostAddress::LocalHost, port);
-    ASSERT_TRUE(quitter.waitForConnected(kWaitMs));
-    ASSERT_TRUE(quitter.waitForReadyRead(kWaitMs));
-    quitter.disconnectFromHost();
-    ASSERT_TRUE(host.process.waitForFinished(kWaitMs));
-    EXPECT_EQ(host.process.exitCode(), 2);
-    EXPECT_EQ(host.Profile().Profile.Money, 30); // nothing was settled
+    // A bare socket hosts, takes the joining peer's start message and hangs up mid-duel, before
+    // the peer could ever move (the host moves first).
+    QTcpServer fakeHost;
+    ASSERT_TRUE(fakeHost.listen(QHostAddress::LocalHost, 0));
+    PeerProcess joiner;
+    joiner.Start({QStringLiteral("--join"), QStringLiteral("127.0.0.1")}, fakeHost.serverPort());
+    ASSERT_TRUE(fakeHost.waitForNewConnection(kWaitMs));
+    QTcpSocket* quitter = fakeHost.nextPendingConnection();
+    ASSERT_TRUE(quitter->waitForReadyRead(kWaitMs));
+    EXPECT_TRUE(quitter->readAll().startsWith("f:"));
+    quitter->disconnectFromHost();
+    ASSERT_TRUE(joiner.process.waitForFinished(kWaitMs));
+    EXPECT_EQ(joiner.process.exitCode(), 2);
+    EXPECT_EQ(joiner.Profile().Profile.Money, 30); // nothing was settled
 }
 
 TEST(PeerProgram, BadArgumentsAreRefused) {
