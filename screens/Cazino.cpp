@@ -22,7 +22,7 @@ std::int32_t AddWin(std::int32_t money, int bet) {
 
 TForm8::TForm8(ScreenSet& screens)
     : Form(screens, {QStringLiteral("Казино"), {395, 305}, {444, 324}, Border::ToolWindow}) {
-    Frame = std::make_unique<ScreenFrame>(this, FrameSpec{444, 324, true, true, false, true, {179, 179}, {238}});
+    Frame = std::make_unique<ScreenFrame>(this, FrameMeasures{444, 324, true, true, false, true, {179, 179}, {238}});
     const QColor brown(128, 64, 64);
     const QFont font = CaptionFont(15);
     const QFont bold = CaptionFont(15, true);

@@ -8,7 +8,7 @@ namespace zel {
 TForm2::TForm2(ScreenSet& screens)
     : Form(screens, {QStringLiteral("Зеллурия"), {407, 394}, {1020, 707}, Border::ToolWindow}) {
     SetBackgroundColour(this, QColor(128, 128, 0));
-    Frame = std::make_unique<ScreenFrame>(this, FrameSpec{1020, 707, false, false, true, false, {}, {}});
+    Frame = std::make_unique<ScreenFrame>(this, FrameMeasures{1020, 707, false, false, true, false, {}, {}});
     WebBrowser1 = new QWidget(this);
     WebBrowser1->setGeometry(0, 0, 1020, 664);
     SetBackgroundColour(WebBrowser1, Qt::white);

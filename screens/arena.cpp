@@ -12,7 +12,7 @@ namespace zel {
 
 TForm7::TForm7(ScreenSet& screens)
     : Form(screens, {QStringLiteral("Арена"), {218, 121}, {264, 324}, Border::ToolWindow}) {
-    Frame = std::make_unique<ScreenFrame>(this, FrameSpec{264, 324, true, true, false, true, {178}, {238}});
+    Frame = std::make_unique<ScreenFrame>(this, FrameMeasures{264, 324, true, true, false, true, {178}, {238}});
     const QFont font = CaptionFont(15);
     Button2 = MakeButton(this, 85, 80, 100, 25, QStringLiteral("Создать"));
     Button1 = MakeButton(this, 85, 104, 100, 25, QStringLiteral("Соединиться"));

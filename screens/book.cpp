@@ -51,7 +51,7 @@ TForm4::TForm4(ScreenSet& screens)
     : Form(screens, {QStringLiteral("Книга заклинаний"), {185, -25}, {684, 716}, Border::None}) {
     SetBackgroundColour(this, QColor(128, 128, 0));
     Frame = std::make_unique<ScreenFrame>(
-        this, FrameSpec{684, 716, true, true, false, true, {168, 168, 168, 94}, {168, 168, 168, 126}});
+        this, FrameMeasures{684, 716, true, true, false, true, {168, 168, 168, 94}, {168, 168, 168, 126}});
     ListBox1 = new ListBox(this, 80, 56, 145, 361);
     ListBox2 = new ListBox(this, 312, 56, 145, 361);
     ListBox3 = new ListBox(this, 472, 56, 145, 361);

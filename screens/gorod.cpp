@@ -19,7 +19,7 @@ namespace zel {
 TForm6::TForm6(ScreenSet& screens)
     : Form(screens, {QStringLiteral("Город"), {210, 17}, {702, 566}, Border::ToolWindow}) {
     SetBackgroundColour(this, QColor(128, 128, 0));
-    Frame = std::make_unique<ScreenFrame>(this, FrameSpec{702, 566, true, true, false, true, {}, {}});
+    Frame = std::make_unique<ScreenFrame>(this, FrameMeasures{702, 566, true, true, false, true, {}, {}});
     Image1 = new PictureBox(this, 43, 43, 616, 480);
     Image1->SetAutoSize(true);
     Image1->SetPicture(QPixmap(QStringLiteral(":/city/gorod.bmp"), "BMP"));

@@ -19,7 +19,7 @@ void ReadOptions(ScreenSet& screens) {
 }
 
 TForm10::TForm10(ScreenSet& screens) : Form(screens, {QStringLiteral("Опции"), {192, 114}, {264, 324}, Border::None}) {
-    Frame = std::make_unique<ScreenFrame>(this, FrameSpec{264, 324, true, true, false, true, {178}, {238}});
+    Frame = std::make_unique<ScreenFrame>(this, FrameMeasures{264, 324, true, true, false, true, {178}, {238}});
     const QFont font = DefaultFormFont();
     Label3 = MakeLabel(this, 48, 136, QStringLiteral("Состояние сервера:"), font);
     Label2 = MakeLabel(this, 152, 136, QStringLiteral("не соеденены"), font);

@@ -24,16 +24,16 @@ Qt::WindowFlags FlagsFor(Border border) {
 
 } // namespace
 
-Form::Form(ScreenSet& screens, const FormSpec& spec)
-    : QWidget(nullptr, FlagsFor(spec.border)), screens_(screens), border_(spec.border) {
-    setWindowTitle(spec.caption);
+Form::Form(ScreenSet& screens, const FormShape& shape)
+    : QWidget(nullptr, FlagsFor(shape.border)), screens_(screens), border_(shape.border) {
+    setWindowTitle(shape.caption);
     setFont(DefaultFormFont());
-    if (spec.border == Border::Sizeable) {
-        resize(spec.clientSize);
+    if (shape.border == Border::Sizeable) {
+        resize(shape.clientSize);
     } else {
-        setFixedSize(spec.clientSize);
+        setFixedSize(shape.clientSize);
     }
-    move(spec.position);
+    move(shape.position);
     screens_.NoteCreated(this);
 }
 

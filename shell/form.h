@@ -23,7 +23,7 @@ enum class Border {
 
 QFont DefaultFormFont();
 
-struct FormSpec {
+struct FormShape {
     QString caption;
     QPoint position;
     QSize clientSize;
@@ -33,7 +33,7 @@ struct FormSpec {
 class Form : public QWidget {
     Q_OBJECT
 public:
-    Form(ScreenSet& screens, const FormSpec& spec);
+    Form(ScreenSet& screens, const FormShape& shape);
 
     ScreenSet& Screens() const { return screens_; }
     GameState& Game() const;

@@ -14,38 +14,38 @@ constexpr int kStretchGap = 8;
 
 } // namespace
 
-ScreenFrame::ScreenFrame(QWidget* form, const FrameSpec& spec) : layer_(new QWidget(form)) {
-    layer_->setGeometry(0, 0, spec.width, spec.height);
+ScreenFrame::ScreenFrame(QWidget* form, const FrameMeasures& measures) : layer_(new QWidget(form)) {
+    layer_->setGeometry(0, 0, measures.width, measures.height);
     layer_->setAttribute(Qt::WA_TransparentForMouseEvents);
     layer_->lower();
-    const int w = spec.width;
-    const int h = spec.height;
+    const int w = measures.width;
+    const int h = measures.height;
 
     // Created bottom to top: background, edges, corners.
-    if (!spec.backgroundRows.empty()) {
+    if (!measures.backgroundRows.empty()) {
         int y = kEdgeDepth;
-        for (int rowHeight : spec.backgroundRows) {
+        for (int rowHeight : measures.backgroundRows) {
             int x = kEdgeDepth;
-            for (int columnWidth : spec.backgroundColumns) {
+            for (int columnWidth : measures.backgroundColumns) {
                 AddPiece(x, y, columnWidth, rowHeight, "backgr2.bmp", true);
                 x += columnWidth;
             }
             y += rowHeight;
         }
     }
-    if (spec.bottomEdgeOnly) {
+    if (measures.bottomEdgeOnly) {
         for (int x = 0; x < w; x += kEdgeLength) {
             AddPiece(x, h - kEdgeDepth, kEdgeLength, kEdgeDepth, "bok2.bmp", false);
         }
-    } else if (spec.edges) {
+    } else if (measures.edges) {
         TileRun(true, 0, kCornerSize, w - kCornerSize, "bok4.bmp");
         TileRun(false, w - kEdgeDepth, kCornerSize, h - kCornerSize, "bok3.bmp");
         TileRun(true, h - kEdgeDepth, kCornerSize, w - kCornerSize, "bok2.bmp");
         TileRun(false, 0, kCornerSize, h - kCornerSize, "bok1.bmp");
     }
-    if (spec.corners && !spec.bottomEdgeOnly) {
+    if (measures.corners && !measures.bottomEdgeOnly) {
         AddPiece(0, 0, kCornerSize, kCornerSize, "ugol4.bmp", false);
-        AddPiece(w - kCornerSize, 0, kCornerSize, kCornerSize, "ugol3.bmp", false, spec.transparentTopRight);
+        AddPiece(w - kCornerSize, 0, kCornerSize, kCornerSize, "ugol3.bmp", false, measures.transparentTopRight);
         AddPiece(w - kCornerSize, h - kCornerSize, kCornerSize, kCornerSize, "ugol2.bmp", false);
         AddPiece(0, h - kCornerSize, kCornerSize, kCornerSize, "ugol1.bmp", false);
     }

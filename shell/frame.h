@@ -11,7 +11,7 @@ namespace zel {
 
 class PictureBox;
 
-struct FrameSpec {
+struct FrameMeasures {
     int width = 0;
     int height = 0;
     bool corners = true;
@@ -29,7 +29,7 @@ inline constexpr int kEdgeDepth = 43;
 class ScreenFrame {
 public:
     // Lays out the pieces, empty, underneath every other control of `form`.
-    ScreenFrame(QWidget* form, const FrameSpec& spec);
+    ScreenFrame(QWidget* form, const FrameMeasures& measures);
 
     // Loads the frame pictures in order: corners, top, right, bottom and left edges, then the
     // background. A picture that cannot be loaded stops there with its error; the pieces not

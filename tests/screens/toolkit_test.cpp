@@ -143,7 +143,7 @@ TEST(Cp1251, RoundTripsEveryByteThatHasACharacter) {
 
 struct FrameCase {
     const char* screen;
-    FrameSpec spec;
+    FrameMeasures measures;
     std::vector<QRect> expected; // pieces that must be there
     std::size_t pieces;
 };
@@ -190,7 +190,7 @@ TEST(Frame, TilesEachScreenByItsMeasures) {
     for (const FrameCase& k : cases) {
         SCOPED_TRACE(k.screen);
         QWidget form;
-        ScreenFrame frame(&form, k.spec);
+        ScreenFrame frame(&form, k.measures);
         std::vector<QRect> rects;
         for (auto* piece : frame.Pieces()) {
             rects.push_back(piece->geometry());
