@@ -3,10 +3,9 @@
 #include "account/accountkey.h"
 #include "account/profilefiles.h"
 #include "battle/error.h"
+#include "battle/hostaddress.h"
 
-#include <arpa/inet.h>
 #include <curl/curl.h>
-#include <netdb.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -271,25 +270,6 @@ long AccountSession::HttpGet(const std::string& address, const std::function<boo
 }
 
 // ---- Offline test and downloads
-
-std::string MachineAddress() {
-    char host[256] = {};
-    if (::gethostname(host, sizeof(host) - 1) != 0) {
-        return {};
-    }
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (::getaddrinfo(host, nullptr, &hints, &found) != 0 || found == nullptr) {
-        return {};
-    }
-    char text[INET_ADDRSTRLEN] = {};
-    const auto* in = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
-    const char* ok = ::inet_ntop(AF_INET, &in->sin_addr, text, sizeof(text));
-    ::freeaddrinfo(found);
-    return ok != nullptr ? std::string(text) : std::string();
-}
 
 bool IsOffline(const AccountSession& session) {
     switch (session.Settings().Offline) {

@@ -106,10 +106,6 @@ class AccountSession {
     void* http_ = nullptr; // CURL*
 };
 
-// The machine's own address: the first IPv4 address its host name resolves to, dotted; empty
-// when the name does not resolve.
-std::string MachineAddress();
-
 // Offline setting "yes"/"no", or with "auto": offline when MachineAddress() is "127.0.0.1" or
 // empty. Runs afresh at every call.
 bool IsOffline(const AccountSession& session);

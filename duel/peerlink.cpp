@@ -1,10 +1,10 @@
 #include "duel/peerlink.h"
 
+#include "battle/hostaddress.h"
 #include "duel/codec.h"
 #include "duel/dispatch.h"
 
 #include <QHostAddress>
-#include <QHostInfo>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -170,13 +170,8 @@ std::string PeerLink::TakeReceived() {
 }
 
 QString PeerLink::LocalAddress() {
-    const QHostInfo info = QHostInfo::fromName(QHostInfo::localHostName());
-    for (const QHostAddress& address : info.addresses()) {
-        if (address.protocol() == QAbstractSocket::IPv4Protocol) {
-            return address.toString();
-        }
-    }
-    return QStringLiteral("127.0.0.1");
+    const std::string address = MachineAddress();
+    return address.empty() ? QStringLiteral("127.0.0.1") : QString::fromStdString(address);
 }
 
 void PeerLink::OnNewConnection() {

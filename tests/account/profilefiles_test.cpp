@@ -3,6 +3,7 @@
 
 #include "account/profilefiles.h"
 #include "battle/error.h"
+#include "support/textcheck.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -13,14 +14,7 @@ namespace zel {
 namespace {
 
 using test::TempWorkDir;
-
-std::string Crlf(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const auto& l : lines) {
-        s += l + "\r\n";
-    }
-    return s;
-}
+using test::Crlf;
 
 TProfile SampleProfile() {
     TProfile p;

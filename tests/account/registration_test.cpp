@@ -8,6 +8,7 @@
 #include "account/settings.h"
 #include "accountserver.h"
 #include "battle/error.h"
+#include "support/textcheck.h"
 
 #include <gtest/gtest.h>
 
@@ -19,23 +20,8 @@ namespace {
 using test::LocalAccountServer;
 using test::SilentListener;
 using test::TempWorkDir;
-
-std::string Crlf(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const auto& l : lines) {
-        s += l + "\r\n";
-    }
-    return s;
-}
-
-std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const GameError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
+using test::Crlf;
+using test::ErrorOf;
 
 const char* const kStartingProfileBytes =
     "30\r\n0\r\n0\r\n20\r\n6\r\n6\r\n6\r\n0\r\n0\r\n0\r\n2\r\n2\r\n2\r\n0\r\n0\r\n"

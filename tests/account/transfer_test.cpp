@@ -8,6 +8,7 @@
 #include "account/transfer.h"
 #include "accountserver.h"
 #include "battle/error.h"
+#include "support/textcheck.h"
 
 #include <gtest/gtest.h>
 
@@ -21,27 +22,12 @@ namespace {
 using test::LocalAccountServer;
 using test::SilentListener;
 using test::TempWorkDir;
+using test::Crlf;
+using test::ErrorOf;
 
 // "Иван Грозный", a name with a space and Cyrillic letters, and "пароль 7".
 const std::string kCyrillicName = "\xc8\xe2\xe0\xed \xc3\xf0\xee\xe7\xed\xfb\xe9";
 const std::string kCyrillicPassword = "\xef\xe0\xf0\xee\xeb\xfc 7";
-
-std::string Crlf(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const auto& l : lines) {
-        s += l + "\r\n";
-    }
-    return s;
-}
-
-std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const GameError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 class AccountServerTest : public ::testing::Test {
   protected:

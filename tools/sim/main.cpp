@@ -6,6 +6,7 @@
 // The last line of the report reads:
 //   A wins: <percent>%  B wins: <percent>%  mean turns: <n>  max turns: <n>
 
+#include "account/profilefiles.h"
 #include "account/registration.h"
 #include "battle/cards.h"
 #include "battle/headless.h"
@@ -61,10 +62,9 @@ std::pair<int, int> PlayDuel(Side& host, Side& joiner) {
 }
 
 TKoloda ReadDeck(const std::string& fileName, const TCardCatalogue& catalogue) {
-    LineReader reader = LineReader::Open(fileName);
     TKoloda deck;
-    for (auto& slot : deck) {
-        slot = reader.Next();
+    ReadDeckFile(deck, fileName);
+    for (const auto& slot : deck) {
         if (FindCard(catalogue, slot) == nullptr) {
             throw GameError(fileName + ": '" + slot + "' is no card of the catalogue");
         }
