@@ -1,30 +1,20 @@
 #include "account/accountkey.h"
 
-#include "battle/error.h"
+#include "core/cp1251.h"
+#include "core/error.h"
+#include "core/textfile.h"
 
 namespace zel {
 
-// "Имя и пароль не должны содержать символы "/", "\", ".." и управляющие символы"
-const char* const kUnsafeKeyMessage =
-    "\xc8\xec\xff \xe8 \xef\xe0\xf0\xee\xeb\xfc \xed\xe5 \xe4\xee\xeb\xe6\xed\xfb \xf1\xee\xe4\xe5\xf0\xe6\xe0\xf2\xfc "
-    "\xf1\xe8\xec\xe2\xee\xeb\xfb \"/\", \"\\\", \"..\" \xe8 \xf3\xef\xf0\xe0\xe2\xeb\xff\xfe\xf9\xe8\xe5 "
-    "\xf1\xe8\xec\xe2\xee\xeb\xfb";
+const std::string kUnsafeKeyMessage =
+    Cp1251FromUtf8("Имя и пароль не должны содержать символы \"/\", \"\\\", \"..\" и управляющие символы");
 
 std::string AccountKey(const std::string& name, const std::string& password) {
     return name + password;
 }
 
 bool IsSafeAccountKey(const std::string& key) {
-    if (key.find('/') != std::string::npos || key.find('\\') != std::string::npos ||
-        key.find("..") != std::string::npos) {
-        return false;
-    }
-    for (const char c : key) {
-        if (static_cast<unsigned char>(c) < 32) {
-            return false;
-        }
-    }
-    return true;
+    return IsBareName(key);
 }
 
 void CheckAccountKey(const std::string& key) {

@@ -18,7 +18,7 @@ bool IsSafeAccountKey(const std::string& key);
 void CheckAccountKey(const std::string& key);
 
 // The refusal text (Windows-1251).
-extern const char* const kUnsafeKeyMessage;
+extern const std::string kUnsafeKeyMessage;
 
 // Every byte but the unreserved ones (A-Z a-z 0-9 - . _ ~) as %XX, so a space or a Cyrillic
 // letter reaches the server as the same byte the remote name holds.

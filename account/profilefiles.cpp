@@ -1,6 +1,6 @@
 #include "account/profilefiles.h"
 
-#include "battle/textfile.h"
+#include "core/textfile.h"
 
 namespace zel {
 

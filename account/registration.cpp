@@ -2,19 +2,17 @@
 
 #include "account/accountkey.h"
 #include "account/profilefiles.h"
-#include "battle/error.h"
-#include "battle/textfile.h"
+#include "core/cp1251.h"
+#include "core/error.h"
+#include "core/textfile.h"
 
 #include <array>
 #include <cstdio>
 
 namespace zel {
 
-const char* const kTitleRegistered = "\xc2\xfb \xe7\xe0\xf0\xe5\xe3\xe8\xf1\xf2\xf0\xe8\xf0\xee\xe2\xe0\xed\xed\xfb";
-// "Игрок с таким ником и паролем уже зарегистрирован"
-const char* const kAccountExistsMessage =
-    "\xc8\xe3\xf0\xee\xea \xf1 \xf2\xe0\xea\xe8\xec \xed\xe8\xea\xee\xec \xe8 \xef\xe0\xf0\xee\xeb\xe5\xec "
-    "\xf3\xe6\xe5 \xe7\xe0\xf0\xe5\xe3\xe8\xf1\xf2\xf0\xe8\xf0\xee\xe2\xe0\xed";
+const std::string kTitleRegistered = Cp1251FromUtf8("Вы зарегистрированны");
+const std::string kAccountExistsMessage = Cp1251FromUtf8("Игрок с таким ником и паролем уже зарегистрирован");
 
 namespace {
 
@@ -121,7 +119,7 @@ void Register(AccountSession& session, const RegistrationForm& form) {
     PutFile(session, inventoryName, InventoryLines(emptyInventory));
     PutFile(session, deckName, DeckLines(StartingDeck(form.Class)));
     PutFile(session, nameFileName, NameFileLines(form.FirstName, form.Surname, form.Email, form.Nickname));
-    session.Title(kTitleRegistered);
+    session.Title(kTitleRegistered.c_str());
 }
 
 } // namespace zel

@@ -28,8 +28,8 @@ struct RegistrationForm {
 };
 
 // Texts, Windows-1251.
-extern const char* const kTitleRegistered;      // "Вы зарегистрированны"
-extern const char* const kAccountExistsMessage; // refusal of a key that already has an account
+extern const std::string kTitleRegistered;      // "Вы зарегистрированны"
+extern const std::string kAccountExistsMessage; // refusal of a key that already has an account
 
 TProfile StartingProfile();
 const TKoloda& StartingDeck(PlayerClass playerClass);

@@ -2,8 +2,8 @@
 
 #include "account/accountkey.h"
 #include "account/profilefiles.h"
-#include "battle/error.h"
-#include "battle/hostaddress.h"
+#include "core/error.h"
+#include "core/hostaddress.h"
 
 #include <curl/curl.h>
 #include <poll.h>

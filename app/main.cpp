@@ -2,10 +2,11 @@
 // joins the duel link and the account store to them, and runs the message loop until the
 // main form closes.
 
-#include "shell/accountwiring.h"
-#include "shell/duelwiring.h"
-#include "shell/errorbox.h"
-#include "shell/screenset.h"
+#include "app/accountwiring.h"
+#include "core/random.h"
+#include "app/duelwiring.h"
+#include "ui/errorbox.h"
+#include "app/screenset.h"
 
 #include <QApplication>
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     zel::PrepareApplication();
     zel::GameState game;
+    zel::SeedFromClock(game.Rng); // the one seeding of the client's one generator
     zel::ErrorBox errors;
     zel::ScreenSet screens(game, errors);
     // The links come first: the login screen's create handler and poll tick may use them.

@@ -1,7 +1,7 @@
 #include "battle/cards.h"
 
-#include "battle/error.h"
-#include "battle/textfile.h"
+#include "core/error.h"
+#include "core/textfile.h"
 
 #include <algorithm>
 

@@ -3,8 +3,7 @@
 namespace zel {
 
 int RandomInt(GameState& g, int low, int high) {
-    std::uniform_int_distribution<int> pick(low, high);
-    return pick(g.Rng);
+    return RandomInt(g.Rng, low, high);
 }
 
 } // namespace zel

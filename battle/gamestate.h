@@ -7,8 +7,8 @@
 #include "battle/cards.h"
 #include "battle/records.h"
 #include "battle/stats.h"
+#include "core/random.h"
 
-#include <random>
 #include <string>
 
 namespace zel {
@@ -19,7 +19,10 @@ class BattleHost {
 public:
     virtual ~BattleHost() = default;
 
-    virtual void SendToPeer(const std::string& text) = 0; // send at once; dropped when no link
+    // The start message with the own stats waits for the next poll tick (it goes to OutBuffer);
+    // the turn message with both blocks goes out at once, dropped when there is no link.
+    virtual void QueueStartMessage(const TFighterStats& own) = 0;
+    virtual void SendTurnMessage(const TFighterStats& own, const TFighterStats& opponent) = 0;
     virtual void CloseDuelLink() = 0;                     // both duel sockets
 
     virtual void LoadDeck() = 0; // replace Deck from the account store; may throw GameError
@@ -39,7 +42,8 @@ public:
 // A host that does nothing: for benchmarks and tools that only need the rules.
 class NullBattleHost : public BattleHost {
 public:
-    void SendToPeer(const std::string&) override {}
+    void QueueStartMessage(const TFighterStats&) override {}
+    void SendTurnMessage(const TFighterStats&, const TFighterStats&) override {}
     void CloseDuelLink() override {}
     void LoadDeck() override {}
     void LoadProfile() override {}
@@ -74,7 +78,8 @@ struct GameState {
     std::string InBuffer;  // last text received from the peer, not yet dispatched
     std::string OutBuffer; // text waiting for the next poll tick
 
-    std::mt19937 Rng{std::random_device{}()};
+    // Seeded once by whoever runs the client: main from the clock, a test with its own seed.
+    Random Rng;
 
     BattleHost* Host = &nullHost_;
     void SetHost(BattleHost* host) { Host = host ? host : &nullHost_; }

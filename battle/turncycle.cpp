@@ -1,7 +1,6 @@
 #include "battle/turncycle.h"
 
 #include "battle/kartprocedure.h"
-#include "duel/codec.h"
 
 #include <exception>
 
@@ -28,7 +27,7 @@ void StartBattle(GameState& g) {
     if (g.PlayerStats.Life < 0) {
         g.PlayerStats.Life = 0;
     }
-    g.OutBuffer = ComposeStartMessage(g.PlayerStats);
+    g.Host->QueueStartMessage(g.PlayerStats);
 
     g.Host->SetLeaveButtonVisible(false);
     g.BattleOver = false;
@@ -73,10 +72,10 @@ void EndTurn(GameState& g) {
         g.OpponentStats.Life = 0;
     }
     g.MyTurn = false;
-    g.OutBuffer = ComposeTurnMessage(g.PlayerStats, g.OpponentStats);
-    const std::string message = std::move(g.OutBuffer);
+    // The turn message takes the send slot and goes out at once: a chat line still waiting
+    // there is dropped.
     g.OutBuffer.clear();
-    g.Host->SendToPeer(message);
+    g.Host->SendTurnMessage(g.PlayerStats, g.OpponentStats);
     g.Host->SetEndTurnButtonVisible(false);
     CheckOutcome(g);
 }

@@ -1,7 +1,7 @@
 #include "duel/codec.h"
 
 #include "battle/cards.h"
-#include "battle/textfile.h"
+#include "core/textfile.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "duel/peerlink.h"
 
-#include "battle/hostaddress.h"
+#include "core/hostaddress.h"
 #include "duel/codec.h"
 #include "duel/dispatch.h"
 

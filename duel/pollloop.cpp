@@ -1,6 +1,6 @@
 #include "duel/pollloop.h"
 
-#include "battle/error.h"
+#include "core/error.h"
 #include "duel/peerlink.h"
 
 namespace zel {
@@ -20,7 +20,13 @@ void Guarded(const PollHooks& hooks, const Step& step) {
 
 } // namespace
 
-void PollLinkStep(GameState& g, PeerLink& link, const PollHooks& hooks) {
+void PollTick(GameState& g, PeerLink& link, LocalAddressCache& address, const PollHooks& hooks) {
+    if (hooks.refreshCasino) {
+        Guarded(hooks, hooks.refreshCasino);
+    }
+    if (hooks.showAddress) {
+        hooks.showAddress(QStringLiteral("Ваш IP :") + address.Get());
+    }
     while (link.HasReceived()) {
         g.InBuffer = link.TakeReceived();
         Guarded(hooks, [&] {
@@ -52,16 +58,6 @@ PollLoop::PollLoop(GameState& g, PeerLink& link, Hooks hooks, QObject* parent)
     : QObject(parent), g_(g), link_(link), hooks_(std::move(hooks)) {
     timer_.setInterval(kInterval);
     connect(&timer_, &QTimer::timeout, this, &PollLoop::TimerTimer);
-}
-
-void PollLoop::TimerTimer() {
-    if (hooks_.refreshCasino) {
-        Guarded(hooks_, hooks_.refreshCasino);
-    }
-    if (hooks_.showAddress) {
-        hooks_.showAddress(QStringLiteral("Ваш IP :") + address_.Get());
-    }
-    PollLinkStep(g_, link_, hooks_);
 }
 
 } // namespace zel

@@ -2,8 +2,8 @@
 // The 10-millisecond poll loop: on every tick it refreshes the casino's captions, shows the
 // own address, hands each received text to the dispatcher (then redraws the battle), and
 // sends what waits in OutBuffer. Received text is handled before waiting text is sent.
-// The client's login screen owns the timer and runs the first two steps itself; the link's
-// part is PollLinkStep, which the headless peer's PollLoop runs too.
+// PollTick is the one tick: the client's login screen runs it from its timer, the headless
+// peer from PollLoop's.
 
 #include "battle/gamestate.h"
 
@@ -27,10 +27,12 @@ struct PollHooks {
     std::function<void(const std::string&)> showError; // the error box, with the program's text
 };
 
-// Steps 3 and 4 of a tick: every queued text through InBuffer to the dispatcher, each followed
-// by a redraw; then OutBuffer to the peer. An error in one text's handling is shown and the
-// next text is still handled.
-void PollLinkStep(GameState& g, PeerLink& link, const PollHooks& hooks);
+class LocalAddressCache;
+
+// One tick, its four steps in order: the casino's captions, the own address, every queued text
+// through InBuffer to the dispatcher (each followed by a redraw), then OutBuffer to the peer.
+// An error in one step is shown and the next step still runs.
+void PollTick(GameState& g, PeerLink& link, LocalAddressCache& address, const PollHooks& hooks);
 
 // The own address, looked up by host name (which may block) at most every few seconds; the
 // label only needs to follow a change within that time.
@@ -54,7 +56,7 @@ public:
 
     void Start() { timer_.start(); }
     void Stop() { timer_.stop(); }
-    void TimerTimer(); // one tick
+    void TimerTimer() { PollTick(g_, link_, address_, hooks_); }
 
 private:
     GameState& g_;

@@ -1,27 +1,17 @@
 #include "screens/Cazino.h"
 
 #include "screens/gorod.h"
-#include "shell/controls.h"
-#include "shell/frame.h"
-#include "shell/screenset.h"
+#include "ui/controls.h"
+#include "ui/frame.h"
+#include "town/casino.h"
 
 #include <algorithm>
-#include <chrono>
 #include <limits>
 
 namespace zel {
-namespace {
 
-// A win pays ten times the bet; money that would pass the 32-bit field stops at its top.
-std::int32_t AddWin(std::int32_t money, int bet) {
-    const long long total = static_cast<long long>(money) + 10LL * bet;
-    return static_cast<std::int32_t>(std::min<long long>(total, std::numeric_limits<std::int32_t>::max()));
-}
-
-} // namespace
-
-TForm8::TForm8(ScreenSet& screens)
-    : Form(screens, {QStringLiteral("Казино"), {395, 305}, {444, 324}, Border::ToolWindow}) {
+TForm8::TForm8(ScreenContext& screens)
+    : Screen(screens, {QStringLiteral("Казино"), {395, 305}, {444, 324}, Border::ToolWindow}) {
     Frame = std::make_unique<ScreenFrame>(this, FrameMeasures{444, 324, true, true, false, true, {179, 179}, {238}});
     const QColor brown(128, 64, 64);
     const QFont font = CaptionFont(15);
@@ -34,7 +24,7 @@ TForm8::TForm8(ScreenSet& screens)
         SetBackgroundColour(spin, brown);
     }
     Label4 = MakeLabel(this, 192, 72, QString(), font, brown);
-    Label3 = MakeLabel(this, 136, 88, QStringLiteral("Шанс 1:15"), font, brown);
+    Label3 = MakeLabel(this, 136, 88, QStringLiteral("Шанс 1:%1").arg(kLotteryOdds), font, brown);
     Label1 = MakeLabel(this, 144, 104, QStringLiteral("Ставка"), font, brown);
     Label5 = MakeLabel(this, 216, 104, QStringLiteral("Максимальный выигрыш:"), font, brown);
     Label7 = MakeLabel(this, 72, 160, QStringLiteral("Попробовать"), bold, brown);
@@ -50,53 +40,36 @@ TForm8::TForm8(ScreenSet& screens)
 TForm8::~TForm8() = default;
 
 void TForm8::FormCreate() {
-    Game().Rng.seed(
-        static_cast<std::mt19937::result_type>(std::chrono::system_clock::now().time_since_epoch().count()));
     Frame->Load();
 }
 
 void TForm8::RefreshCasino() {
     const long long b1 = SpinEdit1->Value();
     const long long b2 = SpinEdit2->Value();
-    Label2->SetCaption(QStringLiteral("Вы можете выиграть: %1 $").arg(b1 * 10));
+    Label2->SetCaption(QStringLiteral("Вы можете выиграть: %1 $").arg(CasinoWinnings(b1)));
     Label4->SetCaption(QStringLiteral("У вас на счету %1 $").arg(Game().Profile.Money));
-    Label5->SetCaption(QStringLiteral("Максимальный выигрыш: %1 $").arg(b2 * 10));
+    Label5->SetCaption(QStringLiteral("Максимальный выигрыш: %1 $").arg(CasinoWinnings(b2)));
 }
 
 void TForm8::Label7Click() {
     GameState& g = Game();
-    const int bet = SpinEdit1->Value();
-    if (bet >= 1 && bet <= g.Profile.Money) {
-        if (RandomInt(g, 0, 14) == 5) {
-            g.Profile.Money = AddWin(g.Profile.Money, bet);
-        } else {
-            g.Profile.Money -= bet;
-        }
-    }
-    Screens().Host.SaveProfile();
+    g.Profile.Money = PlayLottery(g.Profile.Money, SpinEdit1->Value(), g.Rng);
+    Screens().Account().SaveProfile();
 }
 
 void TForm8::Label8Click() {
     GameState& g = Game();
-    const int bet = SpinEdit2->Value();
-    if (bet >= 1 && bet <= g.Profile.Money) {
-        const int r = RandomInt(g, 0, bet - 1);
-        if (r == 1) {
-            g.Profile.Money = AddWin(g.Profile.Money, bet);
-        } else {
-            g.Profile.Money -= r;
-        }
-    }
-    Screens().Host.SaveProfile();
+    g.Profile.Money = PlayRange(g.Profile.Money, SpinEdit2->Value(), g.Rng);
+    Screens().Account().SaveProfile();
 }
 
 void TForm8::Label6Click() {
     hide();
-    Screens().Form6->show();
+    Screens().Nav().Show(ScreenId::City);
 }
 
 void TForm8::FormClose() {
-    Screens().CloseMainForm();
+    Screens().Nav().CloseMainForm();
 }
 
 } // namespace zel

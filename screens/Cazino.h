@@ -2,7 +2,9 @@
 // The casino: two games of chance on the player's money, the profile stored after every
 // try. Its three changing captions follow the bet fields and the money on every poll tick.
 
-#include "shell/form.h"
+#include "screens/roles.h"
+#include "town/casino.h"
+#include "ui/form.h"
 
 #include <memory>
 
@@ -12,10 +14,10 @@ class ScreenFrame;
 class SpinEdit;
 class TextLabel;
 
-class TForm8 : public Form {
+class TForm8 : public Screen {
     Q_OBJECT
 public:
-    explicit TForm8(ScreenSet& screens);
+    explicit TForm8(ScreenContext& screens);
     ~TForm8() override;
 
     void FormCreate();
@@ -40,6 +42,5 @@ protected:
     void FormClose() override;
 };
 
-inline constexpr int kMaxBet = 10000000;
 
 } // namespace zel

@@ -1,12 +1,12 @@
 #include "screens/ChatPages.h"
 
-#include "shell/controls.h"
-#include "shell/frame.h"
+#include "ui/controls.h"
+#include "ui/frame.h"
 
 namespace zel {
 
-TForm2::TForm2(ScreenSet& screens)
-    : Form(screens, {QStringLiteral("Зеллурия"), {407, 394}, {1020, 707}, Border::ToolWindow}) {
+TForm2::TForm2(ScreenContext& screens)
+    : Screen(screens, {QStringLiteral("Зеллурия"), {407, 394}, {1020, 707}, Border::ToolWindow}) {
     SetBackgroundColour(this, QColor(128, 128, 0));
     Frame = std::make_unique<ScreenFrame>(this, FrameMeasures{1020, 707, false, false, true, false, {}, {}});
     WebBrowser1 = new QWidget(this);

@@ -3,7 +3,8 @@
 // The browser itself is plugged in through Navigate/Reload/Stop; until then the page area is
 // an empty panel.
 
-#include "shell/form.h"
+#include "screens/roles.h"
+#include "ui/form.h"
 
 #include <functional>
 #include <memory>
@@ -13,10 +14,10 @@ namespace zel {
 class ScreenFrame;
 class TextLabel;
 
-class TForm2 : public Form {
+class TForm2 : public Screen {
     Q_OBJECT
 public:
-    explicit TForm2(ScreenSet& screens);
+    explicit TForm2(ScreenContext& screens);
     ~TForm2() override;
 
     void FormCreate();

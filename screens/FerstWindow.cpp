@@ -5,10 +5,9 @@
 #include "screens/gorod.h"
 #include "screens/options.h"
 #include "screens/registr.h"
-#include "shell/controls.h"
-#include "shell/picture.h"
-#include "shell/screenset.h"
-#include "shell/text.h"
+#include "ui/controls.h"
+#include "ui/picture.h"
+#include "ui/text.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -51,8 +50,8 @@ void TitleScene::paintEvent(QPaintEvent*) {
     p.drawText(QRect(0, 60, width(), 100), Qt::AlignHCenter, QStringLiteral("Orvandus"));
 }
 
-TForm3::TForm3(ScreenSet& screens)
-    : Form(screens, {QStringLiteral("Зеллурия"), {157, 171}, {497, 491}, Border::ToolWindow}) {
+TForm3::TForm3(ScreenContext& screens)
+    : Screen(screens, {QStringLiteral("Зеллурия"), {157, 171}, {497, 491}, Border::ToolWindow}) {
     SetBackgroundColour(this, QColor(185, 181, 155));
     Image1 = new PictureBox(this, 0, 0, 497, 491);
     Image1->SetAutoSize(true);
@@ -100,7 +99,7 @@ TForm3::TForm3(ScreenSet& screens)
 void TForm3::FormCreate() {
     Image1->LoadFromFile("ferstwin.bmp");
     // A tune that fails to start ends the set-up silently, textures and all.
-    if (Screens().MusicOn && !Screens().Host.PlayRandomTune()) {
+    if (Screens().MusicOn() && !Screens().Music().PlayRandomTune()) {
         return;
     }
     Scene->SetRingTexture(PictureCache::Shared().Get("STONEGRY.JPG", false));
@@ -112,31 +111,31 @@ std::string TForm3::AccountKey() const {
 }
 
 void TForm3::BitBtn1Click() {
-    Screens().Host.ConnectServer();
+    Screens().Account().ConnectServer();
 }
 
 void TForm3::BitBtn2Click() {
-    Screens().Host.DisconnectServer();
+    Screens().Account().DisconnectServer();
 }
 
 void TForm3::BitBtn3Click() {
     // A refused key or a failed profile load throws before the town is entered, leaving the
     // fields editable; once entered, the key stays fixed for every later load and save.
-    Screens().Host.LogIn(Edit2->Text(), Edit3->Text(), [this] {
+    Screens().Account().LogIn(Edit2->Text(), Edit3->Text(), [this] {
         Edit2->setEnabled(false);
         Edit3->setEnabled(false);
         hide();
-        Screens().Form6->show();
+        Screens().Nav().Show(ScreenId::City);
     });
 }
 
 void TForm3::BitBtn4Click() {
-    Screens().Form5->show();
+    Screens().Nav().Show(ScreenId::Registration);
 }
 
 void TForm3::LeaveProgram() {
-    Screens().Host.DisconnectTransfer();
-    Screens().CloseMainForm();
+    Screens().Account().DisconnectTransfer();
+    Screens().Nav().CloseMainForm();
 }
 
 void TForm3::FormClose() {
@@ -144,13 +143,7 @@ void TForm3::FormClose() {
 }
 
 void TForm3::TimerTimer() {
-    ScreenSet& s = Screens();
-    if (!s.Form8 || !s.Form10) {
-        return; // an error box during start-up runs the loop before the last screens exist
-    }
-    s.Form8->RefreshCasino();
-    s.Form10->Label1->SetCaption(QStringLiteral("Ваш IP :") + s.Host.LocalAddress());
-    s.Host.PollLink();
+    Screens().Duel().PollTick();
 }
 
 } // namespace zel

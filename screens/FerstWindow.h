@@ -3,7 +3,8 @@
 // to registration and into the town. It lives for the whole run, hidden after log-in, because
 // the poll timer runs on it. The title scene behind the controls is a picture area here.
 
-#include "shell/form.h"
+#include "screens/roles.h"
+#include "ui/form.h"
 
 #include <QPushButton>
 
@@ -30,10 +31,10 @@ private:
     QPixmap ring_;
 };
 
-class TForm3 : public Form {
+class TForm3 : public Screen {
     Q_OBJECT
 public:
-    explicit TForm3(ScreenSet& screens);
+    explicit TForm3(ScreenContext& screens);
 
     // The account key: the name immediately followed by the password, as bytes.
     std::string AccountKey() const;

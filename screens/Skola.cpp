@@ -1,9 +1,10 @@
 #include "screens/Skola.h"
 
+#include "town/school.h"
+
 #include "screens/gorod.h"
-#include "shell/controls.h"
-#include "shell/frame.h"
-#include "shell/screenset.h"
+#include "ui/controls.h"
+#include "ui/frame.h"
 
 namespace zel {
 namespace {
@@ -39,8 +40,8 @@ const std::array<Row, kSchoolRows> kRows = {{
 
 } // namespace
 
-TForm11::TForm11(ScreenSet& screens)
-    : Form(screens, {QStringLiteral("Школа"), {176, 70}, {384, 504}, Border::ToolWindow}) {
+TForm11::TForm11(ScreenContext& screens)
+    : Screen(screens, {QStringLiteral("Школа"), {176, 70}, {384, 504}, Border::ToolWindow}) {
     Frame =
         std::make_unique<ScreenFrame>(this, FrameMeasures{384, 504, true, true, false, true, {150, 148}, {140, 140, 140}});
     const QFont font = CaptionFont(16, true);
@@ -86,27 +87,22 @@ void TForm11::RefreshSchool() {
 }
 
 void TForm11::PlusClick(int stat) {
-    TProfile& p = Game().Profile;
-    const int price = kSchoolPrices[static_cast<std::size_t>(stat)];
-    if (p.Money >= price) {
-        p.Money -= price;
-        p.BaseStats[stat] += 1;
-    }
+    BuySchoolPoint(Game().Profile, stat);
     RefreshSchool();
 }
 
 void TForm11::Label44Click() {
-    Screens().Host.SaveProfile();
+    Screens().Account().SaveProfile();
 }
 
 void TForm11::Label43Click() {
     hide();
-    Screens().Form6->show();
+    Screens().Nav().Show(ScreenId::City);
 }
 
 void TForm11::FormClose() {
-    Screens().Host.DisconnectTransfer();
-    Screens().CloseMainForm();
+    Screens().Account().DisconnectTransfer();
+    Screens().Nav().CloseMainForm();
 }
 
 } // namespace zel

@@ -2,7 +2,8 @@
 // The school: money buys points of the 18 base stats of the profile, one point per click at
 // a fixed price, and "Сохранить" stores the profile.
 
-#include "shell/form.h"
+#include "screens/roles.h"
+#include "ui/form.h"
 
 #include <array>
 #include <memory>
@@ -14,10 +15,10 @@ class TextLabel;
 
 inline constexpr int kSchoolRows = 21;
 
-class TForm11 : public Form {
+class TForm11 : public Screen {
     Q_OBJECT
 public:
-    explicit TForm11(ScreenSet& screens);
+    explicit TForm11(ScreenContext& screens);
     ~TForm11() override;
 
     void FormCreate();
@@ -37,8 +38,5 @@ protected:
     void FormClose() override;
 };
 
-// Price of one point of each base stat, in stat order.
-inline constexpr std::array<int, 18> kSchoolPrices = {10, 20, 20, 20, 20, 20, 3,  30, 30,
-                                                      30, 30, 30, 30, 50, 5,  15, 10, 50};
 
 } // namespace zel

@@ -1,20 +1,18 @@
 #include "screens/Unit1.h"
 
 #include "battle/cards.h"
-#include "battle/error.h"
+#include "core/error.h"
+#include "core/textfile.h"
 #include "battle/turncycle.h"
-#include "screens/ChatPages.h"
 #include "screens/options.h"
-#include "shell/controls.h"
-#include "shell/picture.h"
-#include "shell/screenset.h"
-#include "shell/text.h"
+#include "ui/controls.h"
+#include "ui/picture.h"
+#include "ui/text.h"
 
 #include <QFrame>
 #include <QPushButton>
 
 #include <algorithm>
-#include <chrono>
 
 namespace zel {
 namespace {
@@ -127,8 +125,8 @@ void CardPanel::Clear() {
     }
 }
 
-TForm1::TForm1(ScreenSet& screens)
-    : Form(screens, {QStringLiteral("Зеллурия"), {163, 193}, {1021, 713}, Border::ToolWindow}) {
+TForm1::TForm1(ScreenContext& screens)
+    : Screen(screens, {QStringLiteral("Зеллурия"), {163, 193}, {1021, 713}, Border::ToolWindow}) {
     SetBackgroundColour(this, kBattleBackground);
 
     // Left panel: background, then each slot's frame under its illustration and captions.
@@ -242,7 +240,6 @@ TForm1::TForm1(ScreenSet& screens)
 
 void TForm1::FormCreate() {
     GameState& g = Game();
-    g.Rng.seed(static_cast<std::mt19937::result_type>(std::chrono::system_clock::now().time_since_epoch().count()));
     Park();
     Image1->LoadFromFile("CEDFENCE1.JPG");
     Image6->LoadFromFile("CEDFENCE1.JPG");
@@ -310,9 +307,7 @@ void TForm1::SpeedButton2Click() {
 }
 
 void TForm1::SpeedButton1Click() {
-    TForm2& pages = *Screens().Form2;
-    pages.ShowAnew();
-    pages.move(0, 0);
+    Screens().Nav().OpenPages();
 }
 
 void TForm1::SendChatLine() {
@@ -344,10 +339,7 @@ void TForm1::SetOpponentName(const std::string& caption) {
 }
 
 void TForm1::LoadOpponentPicture(const std::string& fileName) {
-    const bool bare =
-        fileName.find_first_of("/\\") == std::string::npos && fileName.find("..") == std::string::npos &&
-        std::none_of(fileName.begin(), fileName.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
-    if (!bare) {
+    if (!IsBareName(fileName)) {
         return;
     }
     try {
@@ -360,12 +352,12 @@ void TForm1::LoadOpponentPicture(const std::string& fileName) {
 void TForm1::FormClose() {
     // The program ends even when the transfer connection fails to close; its error still shows.
     try {
-        Screens().Host.DisconnectTransfer();
+        Screens().Account().DisconnectTransfer();
     } catch (...) {
-        Screens().EndProgram();
+        Screens().Nav().EndProgram();
         throw;
     }
-    Screens().EndProgram();
+    Screens().Nav().EndProgram();
 }
 
 } // namespace zel

@@ -4,7 +4,8 @@
 // duel state held in GameState and decides nothing about the game itself.
 
 #include "duel/dispatch.h"
-#include "shell/form.h"
+#include "screens/roles.h"
+#include "ui/form.h"
 
 #include <array>
 
@@ -33,10 +34,10 @@ struct CardPanel {
     void Clear();
 };
 
-class TForm1 : public Form, public PeerTextView {
+class TForm1 : public Screen, public PeerTextView {
     Q_OBJECT
 public:
-    explicit TForm1(ScreenSet& screens);
+    explicit TForm1(ScreenContext& screens);
 
     void RedrawBattle() override;
     void Park();

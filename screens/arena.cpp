@@ -2,16 +2,15 @@
 
 #include "screens/Unit1.h"
 #include "screens/gorod.h"
-#include "shell/controls.h"
-#include "shell/frame.h"
-#include "shell/screenset.h"
+#include "ui/controls.h"
+#include "ui/frame.h"
 
 #include <QPushButton>
 
 namespace zel {
 
-TForm7::TForm7(ScreenSet& screens)
-    : Form(screens, {QStringLiteral("Арена"), {218, 121}, {264, 324}, Border::ToolWindow}) {
+TForm7::TForm7(ScreenContext& screens)
+    : Screen(screens, {QStringLiteral("Арена"), {218, 121}, {264, 324}, Border::ToolWindow}) {
     Frame = std::make_unique<ScreenFrame>(this, FrameMeasures{264, 324, true, true, false, true, {178}, {238}});
     const QFont font = CaptionFont(15);
     Button2 = MakeButton(this, 85, 80, 100, 25, QStringLiteral("Создать"));
@@ -41,36 +40,36 @@ void TForm7::FormCreate() {
 }
 
 void TForm7::Button2Click() {
-    Screens().Host.HostDuel();
+    Screens().Duel().HostDuel();
     setWindowTitle(QStringLiteral("жду..."));
-    Screens().Form1->Edit2->clear();
+    Screens().Nav().ClearBattleChatLine();
     Edit1->setReadOnly(true);
     Button1->setEnabled(false);
 }
 
 void TForm7::Button1Click() {
-    Screens().Host.JoinDuel(Edit1->Text());
+    Screens().Duel().JoinDuel(Edit1->Text());
     Edit1->setReadOnly(true);
 }
 
 void TForm7::SpeedButton4Click() {
-    Screens().Host.CloseDuelLink();
+    Screens().Duel().CloseDuelLink();
     Button1->setEnabled(true);
     Button2->setEnabled(true);
 }
 
 void TForm7::Button3Click() {
-    Button3->setText(Screens().Host.LocalAddress());
+    Button3->setText(Screens().Duel().LocalAddress());
 }
 
 void TForm7::Label1Click() {
     hide();
-    Screens().Form6->show();
+    Screens().Nav().Show(ScreenId::City);
 }
 
 void TForm7::FormClose() {
-    Screens().Host.DisconnectTransfer();
-    Screens().CloseMainForm();
+    Screens().Account().DisconnectTransfer();
+    Screens().Nav().CloseMainForm();
 }
 
 } // namespace zel

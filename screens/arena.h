@@ -3,7 +3,8 @@
 // go back to the city. It only starts and stops the duel link; the link's connect events
 // hide it and start the battle.
 
-#include "shell/form.h"
+#include "screens/roles.h"
+#include "ui/form.h"
 
 #include <memory>
 
@@ -15,10 +16,10 @@ class LineEdit;
 class ScreenFrame;
 class TextLabel;
 
-class TForm7 : public Form {
+class TForm7 : public Screen {
     Q_OBJECT
 public:
-    explicit TForm7(ScreenSet& screens);
+    explicit TForm7(ScreenContext& screens);
     ~TForm7() override;
 
     void FormCreate();

@@ -1,11 +1,12 @@
 #include "screens/book.h"
 
+#include "town/shop.h"
+
 #include "battle/cards.h"
 #include "screens/gorod.h"
-#include "shell/controls.h"
-#include "shell/frame.h"
-#include "shell/picture.h"
-#include "shell/screenset.h"
+#include "ui/controls.h"
+#include "ui/frame.h"
+#include "ui/picture.h"
 
 namespace zel {
 namespace {
@@ -47,8 +48,8 @@ void MoveSelectedEntry(ListBox& from, ListBox& to) {
     from.SetItemIndex(-1);
 }
 
-TForm4::TForm4(ScreenSet& screens)
-    : Form(screens, {QStringLiteral("Книга заклинаний"), {185, -25}, {684, 716}, Border::None}) {
+TForm4::TForm4(ScreenContext& screens)
+    : Screen(screens, {QStringLiteral("Книга заклинаний"), {185, -25}, {684, 716}, Border::None}) {
     SetBackgroundColour(this, QColor(128, 128, 0));
     Frame = std::make_unique<ScreenFrame>(
         this, FrameMeasures{684, 716, true, true, false, true, {168, 168, 168, 94}, {168, 168, 168, 126}});
@@ -117,7 +118,7 @@ void TForm4::RefreshBook() {
 
 void TForm4::LoadLists() {
     GameState& g = Game();
-    ShellHost& host = Screens().Host;
+    AccountStore& host = Screens().Account();
     ListBox1->ClearLines();
     host.LoadProfile();
     host.LoadDeck();
@@ -167,13 +168,13 @@ void TForm4::Label9Click() {
 
 void TForm4::Label10Click() {
     GameState& g = Game();
-    if (ListBox1->Count() != kDeckSize || ListBox2->Count() > kInventoryMaxNames || g.Profile.Money < 0) {
+    if (!CanSaveBook(ListBox1->Count(), ListBox2->Count(), g.Profile.Money)) {
         return;
     }
     for (int i = 0; i < kDeckSize; ++i) {
         g.Deck[static_cast<std::size_t>(i)] = ListBox1->Line(i);
     }
-    ShellHost& host = Screens().Host;
+    AccountStore& host = Screens().Account();
     host.SaveDeck();
     const int count = ListBox2->Count();
     for (int i = 0; i < count; ++i) {
@@ -186,7 +187,7 @@ void TForm4::Label10Click() {
 
 void TForm4::Label11Click() {
     hide();
-    Screens().Form6->show();
+    Screens().Nav().Show(ScreenId::City);
 }
 
 void TForm4::Label13Click() {
@@ -204,8 +205,7 @@ void TForm4::Label14Click() {
     GameState& g = Game();
     {
         QSignalBlocker quiet(ListBox2);
-        if (const TSvoystvaKart* card = FindCard(g.CardCatalogue, ListBox2->Line(index))) {
-            g.Profile.Money += card->Price;
+        if (SellCard(g.Profile, g.CardCatalogue, ListBox2->Line(index))) {
             ListBox2->DeleteLine(index);
         }
         ListBox2->SetItemIndex(index);
@@ -216,16 +216,15 @@ void TForm4::Label14Click() {
 void TForm4::Label15Click() {
     GameState& g = Game();
     const std::string entry = ListBox3->Line(ListBox3->ItemIndex());
-    if (const TSvoystvaKart* card = FindCard(g.CardCatalogue, entry)) {
-        g.Profile.Money -= card->Price;
+    if (BuyCard(g.Profile, g.CardCatalogue, entry)) {
         ListBox2->AddLine(entry);
     }
     RefreshBook();
 }
 
 void TForm4::FormClose() {
-    Screens().Host.DisconnectTransfer();
-    Screens().CloseMainForm();
+    Screens().Account().DisconnectTransfer();
+    Screens().Nav().CloseMainForm();
 }
 
 } // namespace zel

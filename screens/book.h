@@ -4,7 +4,8 @@
 // one "Сохранить" that stores deck, inventory and profile.
 
 #include "screens/Unit1.h"
-#include "shell/form.h"
+#include "screens/roles.h"
+#include "ui/form.h"
 
 #include <memory>
 
@@ -17,10 +18,10 @@ class TextLabel;
 // The spellbook's card panel: the battle panel's parts, with the heading in the corner.
 using BookPanel = CardPanel;
 
-class TForm4 : public Form {
+class TForm4 : public Screen {
     Q_OBJECT
 public:
-    explicit TForm4(ScreenSet& screens);
+    explicit TForm4(ScreenContext& screens);
     ~TForm4() override;
 
     void FormCreate();

@@ -7,17 +7,16 @@
 #include "screens/book.h"
 #include "screens/home.h"
 #include "screens/options.h"
-#include "shell/controls.h"
-#include "shell/frame.h"
-#include "shell/picture.h"
-#include "shell/screenset.h"
+#include "ui/controls.h"
+#include "ui/frame.h"
+#include "ui/picture.h"
 
 #include <QPushButton>
 
 namespace zel {
 
-TForm6::TForm6(ScreenSet& screens)
-    : Form(screens, {QStringLiteral("Город"), {210, 17}, {702, 566}, Border::ToolWindow}) {
+TForm6::TForm6(ScreenContext& screens)
+    : Screen(screens, {QStringLiteral("Город"), {210, 17}, {702, 566}, Border::ToolWindow}) {
     SetBackgroundColour(this, QColor(128, 128, 0));
     Frame = std::make_unique<ScreenFrame>(this, FrameMeasures{702, 566, true, true, false, true, {}, {}});
     Image1 = new PictureBox(this, 43, 43, 616, 480);
@@ -86,49 +85,43 @@ void TForm6::FormCreate() {
 }
 
 void TForm6::Arena() {
-    Screens().Form7->show();
+    Screens().Nav().Show(ScreenId::Arena);
     hide();
 }
 
 void TForm6::School() {
-    Screens().Host.LoadProfile();
-    Screens().Form11->RefreshSchool();
-    Screens().Form11->show();
+    Screens().Account().LoadProfile();
+    Screens().Nav().OpenSchool();
     hide();
 }
 
 void TForm6::Chat() {
-    TForm2& pages = *Screens().Form2;
-    pages.ShowAnew();
-    pages.move(0, 0);
+    Screens().Nav().OpenPages();
 }
 
 void TForm6::Casino() {
-    Screens().Host.LoadProfile();
-    Screens().Form8->show();
+    Screens().Account().LoadProfile();
+    Screens().Nav().Show(ScreenId::Casino);
     hide();
 }
 
 void TForm6::Options() {
-    Screens().Form10->show();
+    Screens().Nav().Show(ScreenId::Options);
 }
 
 void TForm6::Shop() {
-    TForm4& book = *Screens().Form4;
-    book.OpenShop();
-    book.move(book.x(), 0);
-    book.show();
+    Screens().Nav().OpenShop();
     hide();
 }
 
 void TForm6::Home() {
-    Screens().Form9->show();
+    Screens().Nav().Show(ScreenId::Home);
     hide();
 }
 
 void TForm6::FormClose() {
-    Screens().Host.DisconnectTransfer();
-    Screens().CloseMainForm();
+    Screens().Account().DisconnectTransfer();
+    Screens().Nav().CloseMainForm();
 }
 
 } // namespace zel

@@ -3,7 +3,8 @@
 // arena, the school, the web pages, the casino, the options and the merchant's house. Each
 // action prepares its destination, shows it and, for most, hides the city.
 
-#include "shell/form.h"
+#include "screens/roles.h"
+#include "ui/form.h"
 
 #include <memory>
 
@@ -15,10 +16,10 @@ class PictureBox;
 class ScreenFrame;
 class TextLabel;
 
-class TForm6 : public Form {
+class TForm6 : public Screen {
     Q_OBJECT
 public:
-    explicit TForm6(ScreenSet& screens);
+    explicit TForm6(ScreenContext& screens);
     ~TForm6() override;
 
     void FormCreate();

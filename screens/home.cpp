@@ -1,15 +1,16 @@
 #include "screens/home.h"
 
+#include "town/shop.h"
+
 #include "screens/book.h"
 #include "screens/gorod.h"
-#include "shell/controls.h"
-#include "shell/screenset.h"
+#include "ui/controls.h"
 
 #include <QPushButton>
 
 namespace zel {
 
-TForm9::TForm9(ScreenSet& screens) : Form(screens, {QStringLiteral("Дом"), {192, 114}, {696, 627}, Border::Sizeable}) {
+TForm9::TForm9(ScreenContext& screens) : Screen(screens, {QStringLiteral("Дом"), {192, 114}, {696, 627}, Border::Sizeable}) {
     const QFont font = CaptionFont(15);
     MakeLabel(this, 32, 0, QStringLiteral("Колода"), font);
     ListBox1 = new ListBox(this, 0, 16, 145, 329);
@@ -63,8 +64,8 @@ void TForm9::SpeedButton4Click() {
 void TForm9::SpeedButton1Click() {
     GameState& g = Game();
     ListBox1->ClearLines();
-    Screens().Host.LoadProfile();
-    Screens().Host.LoadDeck();
+    Screens().Account().LoadProfile();
+    Screens().Account().LoadDeck();
     for (const auto& name : g.Deck) {
         ListBox1->AddLine(name);
     }
@@ -88,28 +89,27 @@ void TForm9::Button4Click() {
         }
         inventory.push_back(entry);
     }
-    if (ListBox1->Count() != kDeckSize || static_cast<int>(inventory.size()) > kInventoryMaxNames ||
-        g.Profile.Money < 0) {
+    if (!CanSaveBook(ListBox1->Count(), static_cast<int>(inventory.size()), g.Profile.Money)) {
         return;
     }
     for (int i = 0; i < kDeckSize; ++i) {
         g.Deck[static_cast<std::size_t>(i)] = ListBox1->Line(i);
     }
-    Screens().Host.SaveDeck();
+    Screens().Account().SaveDeck();
     for (std::size_t i = 0; i < inventory.size(); ++i) {
         g.Inventory[i] = inventory[i];
     }
     g.Inventory[inventory.size()].assign(1, ';'); // the terminator
-    Screens().Host.SaveInventory();
+    Screens().Account().SaveInventory();
 }
 
 void TForm9::SpeedButton5Click() {
     hide();
-    Screens().Form6->show();
+    Screens().Nav().Show(ScreenId::City);
 }
 
 void TForm9::SpeedButton2Click() {
-    Screens().Host.SaveProfile();
+    Screens().Account().SaveProfile();
 }
 
 } // namespace zel

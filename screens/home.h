@@ -3,7 +3,8 @@
 // them, a load, and three personal text fields nothing reads. Only the city's hidden "Дом"
 // button leads here.
 
-#include "shell/form.h"
+#include "screens/roles.h"
+#include "ui/form.h"
 
 class QPushButton;
 
@@ -13,10 +14,10 @@ class LineEdit;
 class ListBox;
 class TextLabel;
 
-class TForm9 : public Form {
+class TForm9 : public Screen {
     Q_OBJECT
 public:
-    explicit TForm9(ScreenSet& screens);
+    explicit TForm9(ScreenContext& screens);
 
     void FormCreate();
     void SpeedButton3Click(); // "--->"

@@ -1,24 +1,23 @@
 #include "screens/options.h"
 
-#include "battle/textfile.h"
-#include "shell/controls.h"
-#include "shell/frame.h"
-#include "shell/picture.h"
-#include "shell/screenset.h"
+#include "core/textfile.h"
+#include "ui/controls.h"
+#include "ui/frame.h"
+#include "ui/picture.h"
 
 namespace zel {
 
-void ReadOptions(ScreenSet& screens) {
+void ReadOptions(ScreenContext& screens) {
     const auto lines = ReadTextLines("options.ini");
     const std::string first = lines.empty() ? std::string() : lines.front();
     if (first == "true") {
-        screens.MusicOn = true;
+        screens.MusicOn() = true;
     } else if (first == "false") {
-        screens.MusicOn = false;
+        screens.MusicOn() = false;
     }
 }
 
-TForm10::TForm10(ScreenSet& screens) : Form(screens, {QStringLiteral("Опции"), {192, 114}, {264, 324}, Border::None}) {
+TForm10::TForm10(ScreenContext& screens) : Screen(screens, {QStringLiteral("Опции"), {192, 114}, {264, 324}, Border::None}) {
     Frame = std::make_unique<ScreenFrame>(this, FrameMeasures{264, 324, true, true, false, true, {178}, {238}});
     const QFont font = DefaultFormFont();
     Label3 = MakeLabel(this, 48, 136, QStringLiteral("Состояние сервера:"), font);
@@ -37,7 +36,7 @@ TForm10::~TForm10() = default;
 
 void TForm10::ShowSwitch() {
     // The window shows no hints; the hint text is kept on the switch all the same.
-    const bool on = Screens().MusicOn;
+    const bool on = Screens().MusicOn();
     SwitchHint = on ? QStringLiteral("Выключить музыку") : QStringLiteral("Включить музыку");
     Image10->LoadFromFile(on ? "XINGPL.bmp" : "XINGPL1.bmp");
 }
@@ -48,18 +47,18 @@ void TForm10::FormCreate() {
 }
 
 void TForm10::SwitchClick() {
-    ScreenSet& s = Screens();
-    if (s.MusicOn) {
+    ScreenContext& s = Screens();
+    if (s.MusicOn()) {
         // Off before the stop, so the player's end notification starts nothing.
-        s.MusicOn = false;
+        s.MusicOn() = false;
         ShowSwitch();
-        s.Host.StopMusic();
+        s.Music().StopMusic();
         WriteTextLines("options.ini", {"false"});
     } else {
-        s.MusicOn = true;
+        s.MusicOn() = true;
         ShowSwitch();
         WriteTextLines("options.ini", {"true"});
-        s.Host.PlayRandomTune();
+        s.Music().PlayRandomTune();
     }
 }
 

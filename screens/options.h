@@ -2,7 +2,8 @@
 // The options screen: the music switch with its file "options.ini", the duel link's state
 // and the machine's own address. Also the start-up read of the switch.
 
-#include "shell/form.h"
+#include "screens/roles.h"
+#include "ui/form.h"
 
 #include <memory>
 
@@ -14,12 +15,12 @@ class TextLabel;
 
 // Reads the first line of "options.ini": exactly "true" turns the music on, exactly "false"
 // off; anything else leaves it. A missing file raises "File not found".
-void ReadOptions(ScreenSet& screens);
+void ReadOptions(ScreenContext& screens);
 
-class TForm10 : public Form {
+class TForm10 : public Screen {
     Q_OBJECT
 public:
-    explicit TForm10(ScreenSet& screens);
+    explicit TForm10(ScreenContext& screens);
     ~TForm10() override;
 
     void FormCreate();

@@ -1,15 +1,14 @@
 #include "screens/registr.h"
 
-#include "shell/controls.h"
-#include "shell/screenset.h"
+#include "ui/controls.h"
 
 #include <QPushButton>
 #include <QRadioButton>
 
 namespace zel {
 
-TForm5::TForm5(ScreenSet& screens)
-    : Form(screens, {QStringLiteral("Зеллурия | Регистрация"), {196, 229}, {253, 236}, Border::ToolWindow}) {
+TForm5::TForm5(ScreenContext& screens)
+    : Screen(screens, {QStringLiteral("Зеллурия | Регистрация"), {196, 229}, {253, 236}, Border::ToolWindow}) {
     const QFont font = this->font();
     MakeLabel(this, 64, 8, QStringLiteral("Имя"), font);
     Edit1 = new LineEdit(this, 88, 8, 161, 21, QStringLiteral("name"));
@@ -34,7 +33,14 @@ TForm5::TForm5(ScreenSet& screens)
 }
 
 void TForm5::Button1Click() {
-    Screens().Host.Register();
+    RegistrationForm form;
+    form.FirstName = Edit1->Text();
+    form.Surname = Edit2->Text();
+    form.Email = Edit3->Text();
+    form.Nickname = Edit4->Text();
+    form.Password = Edit5->Text();
+    form.Class = RadioButton2->isChecked() ? PlayerClass::Commander : PlayerClass::Builder;
+    Screens().Account().Register(form);
 }
 
 } // namespace zel

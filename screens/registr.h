@@ -3,7 +3,8 @@
 // doubles as the display of the account server connection's state. The registration itself
 // runs through the shell's account seam.
 
-#include "shell/form.h"
+#include "screens/roles.h"
+#include "ui/form.h"
 
 class QPushButton;
 class QRadioButton;
@@ -13,10 +14,10 @@ namespace zel {
 class LineEdit;
 class TextLabel;
 
-class TForm5 : public Form {
+class TForm5 : public Screen {
     Q_OBJECT
 public:
-    explicit TForm5(ScreenSet& screens);
+    explicit TForm5(ScreenContext& screens);
 
     void Button1Click(); // "Регистрация"
 

@@ -3,7 +3,7 @@
 #include "account/profilefiles.h"
 #include "account/registration.h"
 #include "battle/kartprocedure.h"
-#include "support/headlessduel.h"
+#include "testing/headlessduel.h"
 
 #include <benchmark/benchmark.h>
 

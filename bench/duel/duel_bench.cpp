@@ -5,6 +5,7 @@
 #include "duel/dispatch.h"
 #include "duel/peerlink.h"
 #include "duel/pollloop.h"
+#include "duel/wirehost.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,9 +25,9 @@ public:
     void RedrawBattle() override {}
 };
 
-class LinkHost : public NullBattleHost {
+class LinkHost : public WireHost<NullBattleHost> {
 public:
-    explicit LinkHost(PeerLink*& link) : link_(link) {}
+    LinkHost(GameState& g, PeerLink*& link) : WireHost(g), link_(link) {}
     void SendToPeer(const std::string& text) override { link_->SendToPeer(text); }
 
 private:
@@ -38,8 +39,8 @@ void BM_TurnDelivery(benchmark::State& state) {
     GameState b;
     PeerLink* linkA = nullptr;
     PeerLink* linkB = nullptr;
-    LinkHost hostA(linkA);
-    LinkHost hostB(linkB);
+    LinkHost hostA(a, linkA);
+    LinkHost hostB(b, linkB);
     a.SetHost(&hostA);
     b.SetHost(&hostB);
     PeerLink hostLink(a, 0);

@@ -1,7 +1,7 @@
 // Which account keys may name remote files, and how names are written into addresses.
 
 #include "account/accountkey.h"
-#include "battle/error.h"
+#include "core/error.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ TEST(AccountKey, RefusesSlashesDotDotAndControlBytes) {
                 CheckAccountKey(c.key);
                 ADD_FAILURE() << "not refused: " << c.key;
             } catch (const GameError& e) {
-                EXPECT_STREQ(e.what(), kUnsafeKeyMessage);
+                EXPECT_EQ(e.what(), kUnsafeKeyMessage);
             }
         }
     }

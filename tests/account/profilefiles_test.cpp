@@ -2,9 +2,9 @@
 // broken or missing files.
 
 #include "account/profilefiles.h"
-#include "battle/error.h"
-#include "support/textcheck.h"
-#include "support/tempdir.h"
+#include "core/error.h"
+#include "testing/textcheck.h"
+#include "testing/tempdir.h"
 
 #include <gtest/gtest.h>
 

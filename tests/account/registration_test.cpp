@@ -6,9 +6,9 @@
 #include "account/profilefiles.h"
 #include "account/registration.h"
 #include "account/settings.h"
-#include "accountserver.h"
-#include "battle/error.h"
-#include "support/textcheck.h"
+#include "testing/accountserver.h"
+#include "core/error.h"
+#include "testing/textcheck.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The account settings file: defaults, owner-only permissions, and other keys left alone.
 
 #include "account/settings.h"
-#include "support/tempdir.h"
+#include "testing/tempdir.h"
 
 #include <gtest/gtest.h>
 

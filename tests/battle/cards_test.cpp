@@ -1,7 +1,7 @@
 #include "battle/cards.h"
-#include "battle/error.h"
-#include "battle/textfile.h"
-#include "support/tempdir.h"
+#include "core/error.h"
+#include "core/textfile.h"
+#include "testing/tempdir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "support/headlessduel.h"
+#include "testing/headlessduel.h"
 
 #include <gtest/gtest.h>
 

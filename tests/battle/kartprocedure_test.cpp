@@ -1,5 +1,5 @@
 #include "battle/kartprocedure.h"
-#include "support/recorderhost.h"
+#include "testing/recorderhost.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ResolveCard, RefusedTurnMarkCardDoesNotEndTheTurn) {
     GameState g;
-    test::RecorderHost host;
+    test::RecorderHost host{g};
     g.SetHost(&host);
     g.MyTurn = true;
     g.PlayerStats.Mana = 4;

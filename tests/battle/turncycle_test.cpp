@@ -1,7 +1,7 @@
-#include "battle/error.h"
+#include "core/error.h"
 #include "battle/turncycle.h"
 #include "duel/codec.h"
-#include "support/recorderhost.h"
+#include "testing/recorderhost.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ protected:
     }
 
     GameState g;
-    RecorderHost host;
+    RecorderHost host{g};
 };
 
 TEST_F(TurnCycle, StartBattleLoadsAccountDrawsSixAndComposesTheStartMessage) {
@@ -65,7 +65,7 @@ TEST_F(TurnCycle, StartBattleClampsANegativeTowerAndStopsWhenTheAccountCannotBeR
     EXPECT_EQ(g.OutBuffer.substr(0, 5), "f:000");
 
     GameState fresh;
-    RecorderHost failing;
+    RecorderHost failing{fresh};
     fresh.SetHost(&failing);
     failing.onLoadProfile = [] { throw GameError("account not found"); };
     EXPECT_THROW(StartBattle(fresh), GameError);
@@ -162,7 +162,7 @@ class OutcomeTable : public ::testing::TestWithParam<OutcomeCase> {};
 TEST_P(OutcomeTable, SettlesOnceWithTheRewardOfTheFirstConditionThatHolds) {
     const OutcomeCase& c = GetParam();
     GameState g;
-    RecorderHost host;
+    RecorderHost host{g};
     g.SetHost(&host);
     g.Profile.Money = 30;
     std::int32_t savedMoney = -1;

@@ -12,7 +12,7 @@ static const std::string kAccountServerScript =
 #define ZELLURIA_ACCOUNT_SERVER kAccountServerScript.c_str()
 
 #include "../screens/support.h"
-#include "account/accountserver.h"
+#include "testing/accountserver.h"
 
 #include "account/accountkey.h"
 #include "account/profilefiles.h"
@@ -22,9 +22,10 @@ static const std::string kAccountServerScript =
 #include "screens/FerstWindow.h"
 #include "screens/gorod.h"
 #include "screens/registr.h"
-#include "shell/accountwiring.h"
-#include "shell/controls.h"
-#include "shell/text.h"
+#include "app/accountwiring.h"
+#include "ui/controls.h"
+#include "ui/text.h"
+#include "core/cp1251.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -60,7 +61,7 @@ std::string FileBytes(const std::vector<std::string>& lines) {
 struct AccountClient {
     explicit AccountClient(const AccountSettings& settings) : wiring(client.screens, settings) {
         wiring.ShowConnectError = [this](const std::string& text) { connectErrors.push_back(text); };
-        client.screens.EndProgram = [] {};
+        client.screens.SetEndProgram([] {});
         client.screens.CreateScreens();
     }
 
@@ -196,7 +197,7 @@ TEST_F(AccountClientTest, AFailedConnectShowsAnErrorBoxTitledError) {
     ASSERT_EQ(server.Stop(), 0);
     test::Client client;
     AccountWiring wiring(client.screens, server.Settings()); // the program's own box
-    client.screens.EndProgram = [] {};
+    client.screens.SetEndProgram([] {});
     client.screens.CreateScreens();
     struct Seen {
         QString title;
@@ -267,7 +268,7 @@ TEST_F(AccountClientTest, ADuelLoadsTheAccountAndSavesItsOutcome) {
     EXPECT_EQ(g.PlayerStats, stored.BaseStats);
 
     g.OpponentStats.Life = 0;
-    Guard(c.client.screens.Errors, [&g] { CheckOutcome(g); });
+    Guard(c.client.screens.Errors(), [&g] { CheckOutcome(g); });
     ASSERT_TRUE(c.client.errors.texts.empty()) << c.client.errors.texts.front();
     TProfile expected = stored;
     expected.Money = 40 + kVictoryMoney;
@@ -285,7 +286,7 @@ TEST_F(AccountClientTest, AnOutcomeWithoutAConnectionKeepsTheLocalCopyAndSaysWhy
     g.Deck.fill(test::FixtureCardName(2));
     g.PlayerStats.Life = 0;
     g.OpponentStats.Life = 10;
-    Guard(c.client.screens.Errors, [&g] { CheckOutcome(g); }); // as the duel's handlers run it
+    Guard(c.client.screens.Errors(), [&g] { CheckOutcome(g); }); // as the duel's handlers run it
     EXPECT_EQ(c.client.errors.texts, std::vector<std::string>{kNotConnectedMessage});
     EXPECT_EQ(g.Profile.Losses, 1);
     EXPECT_TRUE(c.client.screens.Form6->isVisible());

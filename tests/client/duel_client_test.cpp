@@ -11,10 +11,10 @@
 #include "screens/arena.h"
 #include "screens/gorod.h"
 #include "screens/options.h"
-#include "shell/controls.h"
-#include "shell/duelwiring.h"
-#include "support/loopback.h"
-#include "support/peerworkdir.h"
+#include "ui/controls.h"
+#include "app/duelwiring.h"
+#include "testing/loopback.h"
+#include "testing/peerworkdir.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

@@ -3,7 +3,7 @@
 
 #include "battle/cards.h"
 #include "battle/records.h"
-#include "battle/textfile.h"
+#include "core/textfile.h"
 
 #include <QFont>
 #include <QFontInfo>

@@ -1,7 +1,7 @@
 #include "battle/turncycle.h"
 #include "duel/codec.h"
 #include "duel/dispatch.h"
-#include "support/recorderhost.h"
+#include "testing/recorderhost.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ class Dispatch : public ::testing::Test {
 protected:
     void SetUp() override { g.SetHost(&host); }
     GameState g;
-    test::RecorderHost host;
+    test::RecorderHost host{g};
     RecordingView view;
 };
 
@@ -78,7 +78,7 @@ TEST_F(Dispatch, TurnMessageTowerAtZeroDecidesTheReceiversOutcome) {
     };
     for (const Case c : {Case{0, 20, 1, 0}, Case{20, 0, 0, 1}, Case{20, 20, 0, 0}}) {
         GameState fresh;
-        test::RecorderHost recorder;
+        test::RecorderHost recorder{fresh};
         fresh.SetHost(&recorder);
         TFighterStats sender;
         sender.Life = c.senderLife;

@@ -4,9 +4,9 @@
 #include "duel/codec.h"
 #include "duel/peerlink.h"
 #include "duel/pollloop.h"
-#include "support/headlessduel.h"
-#include "support/loopback.h"
-#include "tools/peer/headlesspeer.h"
+#include "testing/headlessduel.h"
+#include "testing/loopback.h"
+#include "duel/headlesspeer.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>

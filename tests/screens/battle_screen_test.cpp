@@ -5,8 +5,8 @@
 #include "duel/dispatch.h"
 #include "screens/FerstWindow.h"
 #include "screens/Unit1.h"
-#include "shell/controls.h"
-#include "shell/picture.h"
+#include "ui/controls.h"
+#include "ui/picture.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -1,6 +1,6 @@
 // Screen tests run real widgets on the offscreen platform inside one application object.
 
-#include "shell/screenset.h"
+#include "app/screenset.h"
 
 #include <QApplication>
 

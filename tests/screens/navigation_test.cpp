@@ -12,8 +12,8 @@
 #include "screens/home.h"
 #include "screens/options.h"
 #include "screens/registr.h"
-#include "shell/controls.h"
-#include "shell/picture.h"
+#include "ui/controls.h"
+#include "ui/picture.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -126,7 +126,7 @@ TEST_F(Navigation, EveryControlOfTheTableLeavesTheScreensItNames) {
 TEST_F(Navigation, TownActionsFetchWhatTheirScreensShowFirst) {
     ScreenSet& s = c.screens;
     c.game.Profile.Money = 42;
-    c.screens.Host.LoadProfileHook = [&] { c.events.emplace_back("LoadProfile"); };
+    c.account.LoadProfileHook = [&] { c.events.emplace_back("LoadProfile"); };
     Click(s.Form6->Image5);
     EXPECT_EQ(c.events, std::vector<std::string>{"LoadProfile"});
     EXPECT_EQ(s.Form11->Values[0]->text(), QStringLiteral("42")); // the school was refreshed
@@ -140,7 +140,7 @@ TEST_F(Navigation, TownActionsFetchWhatTheirScreensShowFirst) {
 
 TEST_F(Navigation, AFailedFetchKeepsTheCityShown) {
     ScreenSet& s = c.screens;
-    s.Host.LoadProfileHook = nullptr; // no account store yet
+    c.account.LoadProfileHook = nullptr; // no account store yet
     s.Form6->show();
     for (QWidget* w : std::initializer_list<QWidget*>{s.Form6->Image5, s.Form6->Image8, s.Form6->Image10}) {
         Click(w);

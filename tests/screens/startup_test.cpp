@@ -1,6 +1,6 @@
 #include "support.h"
 
-#include "battle/textfile.h"
+#include "core/textfile.h"
 #include "screens/Cazino.h"
 #include "screens/ChatPages.h"
 #include "screens/FerstWindow.h"
@@ -12,8 +12,8 @@
 #include "screens/home.h"
 #include "screens/options.h"
 #include "screens/registr.h"
-#include "shell/controls.h"
-#include "shell/form.h"
+#include "ui/controls.h"
+#include "ui/form.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -85,7 +85,7 @@ TEST(Startup, CreatesElevenScreensInOrderWithTheirCaptionsSizesAndVisibility) {
     // The battle screen's creation read the card definitions and the options.
     EXPECT_EQ(c.game.CardCatalogue[0].Name, test::FixtureCardName(1));
     EXPECT_EQ(c.game.CardCatalogue[56].Name, test::FixtureCardName(57));
-    EXPECT_FALSE(c.screens.MusicOn);
+    EXPECT_FALSE(c.screens.MusicOn());
 }
 
 TEST(Startup, CaptionFaceIsACalligraphicItalicWithCyrillic) {
@@ -104,7 +104,7 @@ TEST(Startup, AnErrorInACreateHandlerSkipsTheRestOfThatHandlerOnly) {
     EXPECT_EQ(c.errors.texts.front(), "Cannot open file \"tower.bmp\". File not found");
     // The battle screen's handler stopped at its pictures: no catalogue, no options read.
     EXPECT_TRUE(c.game.CardCatalogue[0].Name.empty());
-    EXPECT_FALSE(c.screens.MusicOn);
+    EXPECT_FALSE(c.screens.MusicOn());
     // Start-up went on: every screen exists, the battle screen parked, the login screen shown.
     EXPECT_EQ(c.screens.CreationOrder().size(), 11u);
     EXPECT_EQ(c.screens.Form1->pos(), QPoint(ParkedLeft, 0));
@@ -122,7 +122,7 @@ TEST(Startup, OptionsFileSwitchesTheMusicOnlyForExactWords) {
         WriteTextLines("options.ini", {k.line});
         Client c;
         c.screens.CreateScreens();
-        EXPECT_EQ(c.screens.MusicOn, k.musicOn);
+        EXPECT_EQ(c.screens.MusicOn(), k.musicOn);
         EXPECT_TRUE(c.errors.texts.empty());
     }
 }
@@ -134,7 +134,7 @@ TEST(Startup, MissingOptionsFileIsReportedAndLeavesTheMusicOff) {
     c.screens.CreateScreens();
     ASSERT_EQ(c.errors.texts.size(), 1u);
     EXPECT_EQ(c.errors.texts.front(), "File not found");
-    EXPECT_FALSE(c.screens.MusicOn);
+    EXPECT_FALSE(c.screens.MusicOn());
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "support.h"
 
+#include "account/accountkey.h"
 #include "battle/cards.h"
-#include "battle/textfile.h"
+#include "core/error.h"
+#include "core/textfile.h"
 
 #include <QImage>
 
@@ -110,12 +112,34 @@ std::string WorkingDirectory::Path() const {
     return dir_.path().toStdString();
 }
 
+void TestAccount::Call(const std::function<void()>& hook) {
+    if (!hook) {
+        throw GameError(kNotConnected);
+    }
+    hook();
+}
+
+void TestAccount::DisconnectTransfer() {
+    if (DisconnectTransferHook) {
+        DisconnectTransferHook();
+    }
+}
+
+void TestAccount::LogIn(const std::string& name, const std::string& password, const std::function<void()>& enterTown) {
+    CheckAccountKey(AccountKey(name, password));
+    LoadProfile();
+    enterTown();
+    LoadCardTexts(game_.CardTexts);
+}
+
 Client::Client() {
     game.Rng.seed(11);
+    screens.UseAccount(&account);
+    screens.UseMusic(&music);
 }
 
 void StubAccount(Client& c) {
-    ShellHost& h = c.screens.Host;
+    TestAccount& h = c.account;
     auto note = [&c](const char* what) { return [&c, what] { c.events.emplace_back(what); }; };
     h.LoadDeckHook = note("LoadDeck");
     h.LoadProfileHook = note("LoadProfile");
@@ -124,7 +148,7 @@ void StubAccount(Client& c) {
     h.SaveDeckHook = note("SaveDeck");
     h.SaveInventoryHook = note("SaveInventory");
     h.DisconnectTransferHook = note("DisconnectTransfer");
-    c.screens.EndProgram = note("EndProgram");
+    c.screens.SetEndProgram(note("EndProgram"));
 }
 
 } // namespace zel::test

@@ -3,10 +3,11 @@
 // an error box that records instead of showing, and a client with its eleven screens.
 
 #include "battle/gamestate.h"
-#include "shell/errorbox.h"
-#include "shell/screenset.h"
+#include "ui/errorbox.h"
+#include "app/screenset.h"
 
 #include <QColor>
+#include <functional>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -43,11 +44,52 @@ private:
     std::string previous_;
 };
 
+// The account role of a client with no account server: each call runs its hook, and a call
+// whose hook is unset is refused with "not connected". Log-in takes the real steps over
+// whatever the profile hook does.
+class TestAccount : public AccountStore {
+public:
+    explicit TestAccount(GameState& game) : game_(game) {}
+    std::function<void()> LoadDeckHook, LoadProfileHook, SaveProfileHook, LoadInventoryHook, SaveDeckHook,
+        SaveInventoryHook, DisconnectTransferHook;
+
+    void LoadProfile() override { Call(LoadProfileHook); }
+    void LoadDeck() override { Call(LoadDeckHook); }
+    void LoadInventory() override { Call(LoadInventoryHook); }
+    void SaveProfile() override { Call(SaveProfileHook); }
+    void SaveDeck() override { Call(SaveDeckHook); }
+    void SaveInventory() override { Call(SaveInventoryHook); }
+    void ConnectServer() override { Call(nullptr); }
+    void DisconnectServer() override { Call(nullptr); }
+    void DisconnectTransfer() override;
+    void Register(const RegistrationForm&) override { Call(nullptr); }
+    void LogIn(const std::string& name, const std::string& password, const std::function<void()>& enterTown) override;
+
+private:
+    static void Call(const std::function<void()>& hook);
+    GameState& game_;
+};
+
+// The music role, counting what the screens ask of it.
+class TestMusic : public MusicControl {
+public:
+    std::function<bool()> PlayRandomTuneHook;
+    std::function<void()> StopMusicHook;
+    bool PlayRandomTune() override { return PlayRandomTuneHook ? PlayRandomTuneHook() : false; }
+    void StopMusic() override {
+        if (StopMusicHook) {
+            StopMusicHook();
+        }
+    }
+};
+
 // One client: shared records, a recording error box and its screens, created in order.
 struct Client {
     Client();
     GameState game;
     RecordingErrorBox errors;
+    TestAccount account{game};
+    TestMusic music;
     ScreenSet screens{game, errors};
     std::vector<std::string> events; // account and program-end calls, in order
 };

@@ -1,14 +1,16 @@
 #include "support.h"
 
-#include "battle/error.h"
-#include "battle/textfile.h"
+#include "app/duelwiring.h"
+
+#include "core/error.h"
+#include "core/textfile.h"
 #include "screens/Cazino.h"
 #include "screens/FerstWindow.h"
 #include "screens/options.h"
-#include "shell/controls.h"
-#include "shell/frame.h"
-#include "shell/picture.h"
-#include "shell/text.h"
+#include "ui/controls.h"
+#include "ui/frame.h"
+#include "ui/picture.h"
+#include "ui/text.h"
 
 #include <QFile>
 #include <QTest>
@@ -243,22 +245,22 @@ TEST(Options, TheSwitchFlipsTheMusicAndRewritesTheFile) {
     test::Client c;
     int tunes = 0;
     int stops = 0;
-    c.screens.Host.PlayRandomTuneHook = [&] {
+    c.music.PlayRandomTuneHook = [&] {
         ++tunes;
         return true;
     };
-    c.screens.Host.StopMusicHook = [&] { ++stops; };
+    c.music.StopMusicHook = [&] { ++stops; };
     c.screens.CreateScreens();
     EXPECT_EQ(tunes, 1); // the login screen started the first tune
     TForm10& options = *c.screens.Form10;
     EXPECT_EQ(options.SwitchHint, QStringLiteral("Выключить музыку"));
     QTest::mouseClick(options.Image10, Qt::LeftButton, {}, QPoint(4, 4));
-    EXPECT_FALSE(c.screens.MusicOn);
+    EXPECT_FALSE(c.screens.MusicOn());
     EXPECT_EQ(stops, 1);
     EXPECT_EQ(ReadTextLines("options.ini"), std::vector<std::string>{"false"});
     EXPECT_EQ(options.SwitchHint, QStringLiteral("Включить музыку"));
     QTest::mouseClick(options.Image10, Qt::LeftButton, {}, QPoint(4, 4));
-    EXPECT_TRUE(c.screens.MusicOn);
+    EXPECT_TRUE(c.screens.MusicOn());
     EXPECT_EQ(tunes, 2);
     EXPECT_EQ(ReadTextLines("options.ini"), std::vector<std::string>{"true"});
     EXPECT_TRUE(c.errors.texts.empty());
@@ -268,16 +270,16 @@ TEST(PollTick, RefreshesTheCasinoAndTheAddressEvenWhileHidden) {
     WorkingDirectory dir;
     test::Client c;
     c.screens.CreateScreens();
+    DuelWiring duel(c.screens, 0); // never listens here; the tick's link step drops what waits
     c.game.Profile.Money = 150;
     c.screens.Form8->SpinEdit1->Editor()->setText(QStringLiteral("x"));
-    int polls = 0;
-    c.screens.Host.PollLinkHook = [&] { ++polls; };
+    c.game.OutBuffer = "c:nobody";
     c.screens.Form3->TimerTimer();
     EXPECT_EQ(c.screens.Form8->Label2->text(), QStringLiteral("Вы можете выиграть: 10 $"));
     EXPECT_EQ(c.screens.Form8->Label4->text(), QStringLiteral("У вас на счету 150 $"));
     EXPECT_EQ(c.screens.Form8->Label5->text(), QStringLiteral("Максимальный выигрыш: 100 $"));
-    EXPECT_EQ(c.screens.Form10->Label1->text(), QStringLiteral("Ваш IP :127.0.0.1"));
-    EXPECT_EQ(polls, 1);
+    EXPECT_EQ(c.screens.Form10->Label1->text(), QStringLiteral("Ваш IP :") + duel.LocalAddress());
+    EXPECT_TRUE(c.game.OutBuffer.empty());
 }
 
 } // namespace

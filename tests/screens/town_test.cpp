@@ -3,7 +3,7 @@
 #include "screens/Cazino.h"
 #include "screens/Skola.h"
 #include "screens/book.h"
-#include "shell/controls.h"
+#include "ui/controls.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 
 #include "account/profilefiles.h"
 #include "battle/cards.h"
-#include "battle/textfile.h"
+#include "core/textfile.h"
 #include "battle/turncycle.h"
-#include "support/loopback.h"
-#include "support/peerworkdir.h"
+#include "testing/loopback.h"
+#include "testing/peerworkdir.h"
 
 #include <QCoreApplication>
 #include <QDir>

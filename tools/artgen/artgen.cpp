@@ -7,8 +7,8 @@
 // Usage: zelluria-artgen DATA_DIR [--contact-sheet FILE.png]
 
 #include "battle/cards.h"
-#include "battle/error.h"
-#include "tools/artgen/paint.h"
+#include "core/error.h"
+#include "paint.h"
 
 #include <QFont>
 #include <QGuiApplication>

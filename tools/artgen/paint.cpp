@@ -1,4 +1,4 @@
-#include "tools/artgen/paint.h"
+#include "paint.h"
 
 #include <QLinearGradient>
 #include <QPainterPath>

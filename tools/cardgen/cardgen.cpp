@@ -7,9 +7,9 @@
 // Usage: zelluria-cardgen DATA_DIR [DECK_DIR]
 
 #include "battle/cards.h"
-#include "battle/error.h"
+#include "core/error.h"
 #include "battle/records.h"
-#include "battle/textfile.h"
+#include "core/textfile.h"
 
 #include <iconv.h>
 

@@ -9,9 +9,9 @@
 
 #include "account/profilefiles.h"
 #include "battle/cards.h"
-#include "battle/error.h"
+#include "core/error.h"
 #include "duel/peerlink.h"
-#include "tools/peer/headlesspeer.h"
+#include "duel/headlesspeer.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,0 +1,65 @@
+#pragma once
+// Joins the account store to the screens: the screens' account role goes to the transfer of
+// account/, and the login and registration screens reach log-in and registration through it.
+
+#include "account/settings.h"
+#include "screens/roles.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QTimer;
+
+namespace zel {
+
+class AccountSession;
+class ScreenSet;
+
+// How often a server's drop of the status connection is looked for; the check never blocks.
+inline constexpr int kStatusCheckIntervalMs = 250;
+
+class AccountWiring : public QObject, public AccountStore {
+    Q_OBJECT
+public:
+    // Reads the settings from zelluria.ini in the working directory.
+    explicit AccountWiring(ScreenSet& screens, QObject* parent = nullptr);
+    AccountWiring(ScreenSet& screens, AccountSettings settings, QObject* parent = nullptr);
+    ~AccountWiring() override;
+
+    AccountSession& Session() { return *session_; }
+
+    // AccountStore
+    void LoadProfile() override;
+    void LoadDeck() override;
+    void LoadInventory() override;
+    void SaveProfile() override;
+    void SaveDeck() override;
+    void SaveInventory() override;
+    void ConnectServer() override;
+    void DisconnectServer() override;
+    void DisconnectTransfer() override;
+    void Register(const RegistrationForm& form) override;
+    void LogIn(const std::string& name, const std::string& password,
+               const std::function<void()>& enterTown) override;
+
+    // Shows a failed connect of "Соедениться с сервером": a box titled "Error" with the error
+    // icon and one OK button. Replaceable, so that a test can record instead of waiting on it.
+    std::function<void(const std::string& text)> ShowConnectError;
+
+private:
+    // The login screen's fields are the account key for every load and save.
+    AccountSession& Account();
+
+    ScreenSet& screens_;
+    std::unique_ptr<AccountSession> session_;
+    QTimer* statusTimer_;
+};
+
+// The settings file's account settings, or the built-in ones (with the reason shown) when the
+// file cannot be read.
+AccountSettings AccountSettingsOrDefaults(ScreenSet& screens);
+
+} // namespace zel

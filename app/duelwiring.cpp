@@ -1,0 +1,94 @@
+#include "app/duelwiring.h"
+
+#include "core/error.h"
+#include "battle/turncycle.h"
+#include "duel/dispatch.h"
+#include "duel/peerlink.h"
+#include "screens/FerstWindow.h"
+#include "screens/Unit1.h"
+#include "screens/arena.h"
+#include "screens/options.h"
+#include "screens/Cazino.h"
+#include "ui/controls.h"
+#include "app/screenset.h"
+#include "ui/text.h"
+
+#include <QSettings>
+
+namespace zel {
+
+DuelWiring::DuelWiring(ScreenSet& screens, quint16 port, QObject* parent)
+    : QObject(parent), screens_(screens), link_(new PeerLink(screens.Game(), port, this)) {
+    screens_.UseDuel(this);
+    screens_.Host.UseLink(link_);
+
+    // An error box during start-up runs the loop before the last screens exist.
+    hooks_.refreshCasino = [this] {
+        if (screens_.Form8) {
+            screens_.Form8->RefreshCasino();
+        }
+    };
+    hooks_.showAddress = [this](const QString& text) {
+        if (screens_.Form10) {
+            screens_.Form10->Label1->SetCaption(text);
+        }
+    };
+    hooks_.dispatch = [this](const std::string& text) { ProcessPeerText(screens_.Game(), *screens_.Form1, text); };
+    hooks_.redraw = [this] { screens_.Form1->RedrawBattle(); };
+    hooks_.showError = [this](const std::string& text) { screens_.Errors().Show(text); };
+
+    connect(link_, &PeerLink::hostConnected, this, [this] { OnConnected(true); });
+    connect(link_, &PeerLink::joinConnected, this, [this] { OnConnected(false); });
+    connect(link_, &PeerLink::hostDisconnected, this, &DuelWiring::OnDisconnected);
+    connect(link_, &PeerLink::joinDisconnected, this, &DuelWiring::OnDisconnected);
+    connect(link_, &PeerLink::socketError, this,
+            [this](const QString& text) { screens_.Errors().Show(ToCp1251(text)); });
+}
+
+DuelWiring::~DuelWiring() {
+    screens_.UseDuel(nullptr);
+    screens_.Host.UseLink(nullptr);
+}
+
+void DuelWiring::HostDuel() {
+    link_->HostDuel();
+}
+
+void DuelWiring::JoinDuel(const std::string& address) {
+    link_->JoinDuel(FromCp1251(address));
+}
+
+void DuelWiring::CloseDuelLink() {
+    link_->CloseDuelLink();
+}
+
+void DuelWiring::PollTick() {
+    zel::PollTick(screens_.Game(), *link_, address_, hooks_);
+}
+
+void DuelWiring::OnConnected(bool hosting) {
+    // The link has already set IsServer and MyTurn; the two events differ only in order.
+    if (hosting) {
+        screens_.Form7->hide();
+        screens_.Form7->SpeedButton4->setEnabled(true);
+    } else {
+        screens_.Form7->SpeedButton4->setEnabled(true);
+        screens_.Form7->hide();
+    }
+    screens_.Form10->Label2->SetCaption(QStringLiteral("соединились"));
+    Guard(screens_.Errors(), [this] { StartBattle(screens_.Game()); });
+}
+
+void DuelWiring::OnDisconnected() {
+    screens_.Form3->setWindowTitle(QStringLiteral("разъединились"));
+    screens_.Form10->Label2->SetCaption(QStringLiteral("разъединились"));
+}
+
+quint16 DuelPortSetting(const QString& settingsFile) {
+    const QSettings settings(settingsFile, QSettings::IniFormat);
+    bool ok = false;
+    const int port = settings.value(QString::fromLatin1(kDuelPortKey), kDefaultDuelPort).toInt(&ok);
+    return ok && port > 0 && port <= 65535 ? static_cast<quint16>(port) : kDefaultDuelPort;
+}
+
+} // namespace zel

@@ -1,0 +1,47 @@
+#pragma once
+// Joins the duel link to the screens: the screens' duel role goes to the peer link, the poll
+// tick runs the link's one poll step with the screens' captions, and the link's connect and
+// disconnect events make their changes on the arena, options, login and battle screens, then
+// start the duel. The rules stay in battle/, the wire in duel/.
+
+#include "duel/pollloop.h"
+#include "screens/roles.h"
+
+#include <QObject>
+
+namespace zel {
+
+class PeerLink;
+class ScreenSet;
+
+inline constexpr const char* kDuelPortKey = "DuelPort";
+
+class DuelWiring : public QObject, public DuelControl {
+    Q_OBJECT
+public:
+    DuelWiring(ScreenSet& screens, quint16 port, QObject* parent = nullptr);
+    ~DuelWiring() override;
+
+    PeerLink& Link() { return *link_; }
+
+    // DuelControl
+    void HostDuel() override;
+    void JoinDuel(const std::string& address) override;
+    void CloseDuelLink() override;
+    QString LocalAddress() override { return address_.Get(); }
+    void PollTick() override;
+
+private:
+    void OnConnected(bool hosting);
+    void OnDisconnected();
+
+    ScreenSet& screens_;
+    PeerLink* link_;
+    PollHooks hooks_;
+    LocalAddressCache address_;
+};
+
+// The duel port from the client's settings file (key DuelPort), 241 when unset or invalid.
+quint16 DuelPortSetting(const QString& settingsFile);
+
+} // namespace zel

@@ -1,0 +1,53 @@
+#include "testing/headless.h"
+
+#include "battle/strategy.h"
+#include "battle/turncycle.h"
+#include "duel/codec.h"
+
+namespace zel {
+
+void DeliverTurnMessages(HeadlessSide& from, HeadlessSide& to) {
+    while (!from.host.outbox.empty()) {
+        const std::string text = std::move(from.host.outbox.front());
+        from.host.outbox.pop_front();
+        if (!text.starts_with(kTurnPrefix)) {
+            continue;
+        }
+        if (const auto fields = DecodeTurnMessage(text)) {
+            ApplyTurnMessage(to.g, *fields);
+        }
+    }
+}
+
+int RunHeadlessDuel(HeadlessSide& host, HeadlessSide& joiner, int maxTurns,
+                    const std::function<void(HeadlessSide&, const std::string&)>& onPlayed) {
+    host.host.outbox.clear();
+    joiner.host.outbox.clear();
+    host.g.MyTurn = true;
+    joiner.g.MyTurn = false;
+    StartBattle(host.g);
+    StartBattle(joiner.g);
+    // The poll loop would send each start message on its next tick.
+    ApplyStartMessage(joiner.g, *DecodeStartMessage(host.g.OutBuffer));
+    ApplyStartMessage(host.g, *DecodeStartMessage(joiner.g.OutBuffer));
+    host.g.OutBuffer.clear();
+    joiner.g.OutBuffer.clear();
+
+    int turns = 0;
+    HeadlessSide* mover = &host;
+    HeadlessSide* other = &joiner;
+    while (!(host.g.BattleOver && joiner.g.BattleOver) && turns < maxTurns) {
+        HeadlessSide& m = *mover;
+        if (onPlayed) {
+            PlayStrategyTurn(m.g, [&m, &onPlayed](const std::string& name) { onPlayed(m, name); });
+        } else {
+            PlayStrategyTurn(m.g);
+        }
+        ++turns;
+        DeliverTurnMessages(*mover, *other);
+        std::swap(mover, other);
+    }
+    return turns;
+}
+
+} // namespace zel

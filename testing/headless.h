@@ -1,0 +1,46 @@
+#pragma once
+// Two sides of a duel in one process, without a link: each side's turn message is handed
+// straight to the other, as the poll loop and dispatcher would. The duel simulator, the
+// benchmarks and the tests run whole duels with it; the real link lives in duel/.
+
+#include "battle/gamestate.h"
+#include "duel/wirehost.h"
+
+#include <deque>
+#include <functional>
+#include <string>
+
+namespace zel {
+
+// The link of one headless side: every text the battle sends is kept for the other side.
+class QueueHost : public WireHost<NullBattleHost> {
+public:
+    explicit QueueHost(GameState& g) : WireHost(g) {}
+    std::deque<std::string> outbox;
+    int saves = 0;
+    int closes = 0;
+    void SendToPeer(const std::string& text) override { outbox.push_back(text); }
+    void SaveProfile() override { ++saves; }
+    void CloseDuelLink() override { ++closes; }
+};
+
+struct HeadlessSide {
+    GameState g;
+    QueueHost host{g};
+    HeadlessSide() { g.SetHost(&host); }
+    HeadlessSide(const HeadlessSide&) = delete;
+    HeadlessSide& operator=(const HeadlessSide&) = delete;
+};
+
+// Takes over every turn message `from` has sent; other texts are dropped.
+void DeliverTurnMessages(HeadlessSide& from, HeadlessSide& to);
+
+// Plays one whole duel with the shared strategy, `host` moving first, until both sides have
+// settled or `maxTurns` turns were played; returns the number of turns. Deck, profile and
+// random generator of each side are as the caller left them. `onPlayed` hears every card a
+// side plays.
+inline constexpr int kHeadlessTurnLimit = 1000;
+int RunHeadlessDuel(HeadlessSide& host, HeadlessSide& joiner, int maxTurns = kHeadlessTurnLimit,
+                    const std::function<void(HeadlessSide&, const std::string&)>& onPlayed = {});
+
+} // namespace zel
