@@ -1,5 +1,6 @@
 #include "app/accountwiring.h"
 
+#include "account/log.h"
 #include "account/login.h"
 #include "account/registration.h"
 #include "account/transfer.h"
@@ -37,6 +38,7 @@ AccountWiring::AccountWiring(ScreenSet& screens, AccountSettings settings, QObje
         }
     };
     session_->OnConnectError = [this](const std::string& text) {
+        qCWarning(lcAccount) << "connect failed:" << FromCp1251(text);
         if (ShowConnectError) {
             ShowConnectError(text);
         }
@@ -55,35 +57,35 @@ AccountWiring::~AccountWiring() {
 }
 
 void AccountWiring::LoadProfile() {
-    zel::LoadProfile(screens_.Game(), Account());
+    Logged("LoadProfile", [&] { zel::LoadProfile(screens_.Game(), Account()); });
 }
 
 void AccountWiring::LoadDeck() {
-    zel::LoadDeck(screens_.Game(), Account());
+    Logged("LoadDeck", [&] { zel::LoadDeck(screens_.Game(), Account()); });
 }
 
 void AccountWiring::LoadInventory() {
-    zel::LoadInventory(screens_.Game(), Account());
+    Logged("LoadInventory", [&] { zel::LoadInventory(screens_.Game(), Account()); });
 }
 
 void AccountWiring::SaveProfile() {
-    zel::SaveProfile(screens_.Game(), Account());
+    Logged("SaveProfile", [&] { zel::SaveProfile(screens_.Game(), Account()); });
 }
 
 void AccountWiring::SaveDeck() {
-    zel::SaveDeck(screens_.Game(), Account());
+    Logged("SaveDeck", [&] { zel::SaveDeck(screens_.Game(), Account()); });
 }
 
 void AccountWiring::SaveInventory() {
-    zel::SaveInventory(screens_.Game(), Account());
+    Logged("SaveInventory", [&] { zel::SaveInventory(screens_.Game(), Account()); });
 }
 
 void AccountWiring::ConnectServer() {
-    zel::ConnectServer(*session_);
+    Logged("ConnectServer", [&] { zel::ConnectServer(*session_); });
 }
 
 void AccountWiring::DisconnectServer() {
-    zel::DisconnectServer(*session_);
+    Logged("DisconnectServer", [&] { zel::DisconnectServer(*session_); });
 }
 
 void AccountWiring::DisconnectTransfer() {
@@ -92,7 +94,20 @@ void AccountWiring::DisconnectTransfer() {
 
 void AccountWiring::LogIn(const std::string& name, const std::string& password,
                           const std::function<void()>& enterTown) {
-    zel::LogIn(screens_.Game(), *session_, name, password, enterTown);
+    Logged("LogIn", [&] { zel::LogIn(screens_.Game(), *session_, name, password, enterTown); });
+}
+
+template <class Operation> void AccountWiring::Logged(const char* what, Operation&& operation) {
+    // The server by its addresses only: the FTP password is never written anywhere.
+    const AccountSettings& settings = session_->Settings();
+    qCInfo(lcAccount).nospace() << what << ": " << settings.SiteBaseAddress.c_str() << ", ftp "
+                                << settings.FtpHost.c_str() << ":" << settings.FtpPort;
+    try {
+        operation();
+    } catch (const std::exception& e) {
+        qCWarning(lcAccount).nospace() << what << " failed: " << FromCp1251(e.what());
+        throw;
+    }
 }
 
 AccountSession& AccountWiring::Account() {
@@ -103,7 +118,7 @@ AccountSession& AccountWiring::Account() {
 }
 
 void AccountWiring::Register(const RegistrationForm& form) {
-    zel::Register(*session_, form);
+    Logged("Register", [&] { zel::Register(*session_, form); });
 }
 
 } // namespace zel

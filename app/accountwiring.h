@@ -50,6 +50,8 @@ public:
     std::function<void(const std::string& text)> ShowConnectError;
 
 private:
+    // Logs the operation with the server's addresses and, when it throws, the reason.
+    template <class Operation> void Logged(const char* what, Operation&& operation);
     // The login screen's fields are the account key for every load and save.
     AccountSession& Account();
 

@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "battle/turncycle.h"
 #include "duel/dispatch.h"
+#include "duel/log.h"
 #include "duel/peerlink.h"
 #include "screens/FerstWindow.h"
 #include "screens/Unit1.h"
@@ -41,8 +42,10 @@ DuelWiring::DuelWiring(ScreenSet& screens, quint16 port, QObject* parent)
     connect(link_, &PeerLink::joinConnected, this, [this] { OnConnected(false); });
     connect(link_, &PeerLink::hostDisconnected, this, &DuelWiring::OnDisconnected);
     connect(link_, &PeerLink::joinDisconnected, this, &DuelWiring::OnDisconnected);
-    connect(link_, &PeerLink::socketError, this,
-            [this](const QString& text) { screens_.Errors().Show(ToCp1251(text)); });
+    connect(link_, &PeerLink::socketError, this, [this](const QString& text) {
+        qCWarning(lcLink) << "link error:" << text;
+        screens_.Errors().Show(ToCp1251(text));
+    });
 }
 
 DuelWiring::~DuelWiring() {
@@ -51,14 +54,19 @@ DuelWiring::~DuelWiring() {
 }
 
 void DuelWiring::HostDuel() {
-    link_->HostDuel();
+    if (link_->HostDuel()) {
+        qCInfo(lcLink) << "hosting a duel on port" << link_->Port();
+    }
 }
 
 void DuelWiring::JoinDuel(const std::string& address) {
-    link_->JoinDuel(FromCp1251(address));
+    const QString typed = FromCp1251(address);
+    qCInfo(lcLink) << "joining a duel at" << typed << "port" << link_->Port();
+    link_->JoinDuel(typed);
 }
 
 void DuelWiring::CloseDuelLink() {
+    qCInfo(lcLink) << "closing the duel link";
     link_->CloseDuelLink();
 }
 
@@ -67,6 +75,7 @@ void DuelWiring::PollTick() {
 }
 
 void DuelWiring::OnConnected(bool hosting) {
+    qCInfo(lcLink) << (hosting ? "a peer joined our duel" : "joined the peer's duel");
     // The link has already set IsServer and MyTurn; the two events differ only in order.
     if (hosting) {
         screens_.Form7->hide();
@@ -80,6 +89,7 @@ void DuelWiring::OnConnected(bool hosting) {
 }
 
 void DuelWiring::OnDisconnected() {
+    qCInfo(lcLink) << "the peer left the duel";
     screens_.Form3->setWindowTitle(QStringLiteral("разъединились"));
     screens_.Form10->Label2->SetCaption(QStringLiteral("разъединились"));
 }

@@ -5,6 +5,7 @@
 #include "app/accountwiring.h"
 #include "core/random.h"
 #include "app/duelwiring.h"
+#include "app/logfile.h"
 #include "ui/errorbox.h"
 #include "app/screenset.h"
 
@@ -12,6 +13,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    zel::InstallLogFile(QStringLiteral("zelluria.log"));
     zel::PrepareApplication();
     zel::GameState game;
     zel::SeedFromClock(game.Rng); // the one seeding of the client's one generator

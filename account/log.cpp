@@ -1,0 +1,3 @@
+#include "account/log.h"
+
+Q_LOGGING_CATEGORY(lcAccount, "zel.account")

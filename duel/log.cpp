@@ -1,0 +1,3 @@
+#include "duel/log.h"
+
+Q_LOGGING_CATEGORY(lcLink, "zel.link")
