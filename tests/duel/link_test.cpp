@@ -2,6 +2,7 @@
 // errors, and whole duels between two headless copies in one process.
 
 #include "duel/codec.h"
+#include "duel/dispatch.h"
 #include "duel/peerlink.h"
 #include "duel/pollloop.h"
 #include "support/headlessduel.h"
@@ -78,12 +79,37 @@ TEST_F(LinkPair, AChatAndATurnInOneWriteAreTwoEntriesAndTheTurnIsKept) {
 TEST_F(LinkPair, ATurnMessageSplitAcrossTwoReadsArrivesWhole) {
     Connect();
     const std::string turn = ComposeTurnMessage(PlaceholderOpponentStats(), PlaceholderOpponentStats());
-    host->SendToPeer(turn.substr(0, 40));
-    QTest::qWait(30);
-    EXPECT_FALSE(joiner->HasReceived());
-    host->SendToPeer(turn.substr(40));
-    EXPECT_EQ(Receive(*joiner), turn);
-    EXPECT_FALSE(joiner->HasReceived());
+    const std::string start = ComposeStartMessage(PlaceholderOpponentStats());
+    // A cut right after the first letter ("m" or "f") as well as later ones.
+    for (const std::string* whole : {&turn, &start}) {
+        for (const std::size_t cut : {std::size_t{1}, std::size_t{2}, std::size_t{40}}) {
+            SCOPED_TRACE(whole->substr(0, 2) + " cut after " + std::to_string(cut));
+            host->SendToPeer(whole->substr(0, cut));
+            QTest::qWait(30);
+            EXPECT_FALSE(joiner->HasReceived());
+            host->SendToPeer(whole->substr(cut));
+            EXPECT_EQ(Receive(*joiner), *whole);
+            EXPECT_FALSE(joiner->HasReceived());
+        }
+    }
+}
+
+TEST_F(LinkPair, AChatFloodArrivesAsBoundedTextsAndTheNextTurnStillCounts) {
+    Connect();
+    std::string flood;
+    while (flood.size() < 64 * 1024) {
+        flood += "c:";
+    }
+    const std::string turn = ComposeTurnMessage(PlaceholderOpponentStats(), PlaceholderOpponentStats());
+    host->SendToPeer(flood);
+    host->SendToPeer(turn);
+    std::vector<std::string> texts;
+    while (texts.empty() || texts.back() != turn) {
+        const std::string text = Receive(*joiner);
+        ASSERT_FALSE(text.empty());
+        EXPECT_LE(text.size(), kMaxPeerTextBytes);
+        texts.push_back(text);
+    }
 }
 
 TEST_F(LinkPair, ASecondPeerIsRefusedAndTheDuelGoesOn) {
