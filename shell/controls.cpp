@@ -167,7 +167,7 @@ void ListBox::SetItemIndex(int index) {
 }
 
 void ListBox::LoadFromFile(const std::string& fileName) {
-    const auto lines = ReadTextLines(fileName); // before anything changes
+    const auto lines = ReadTextLines(fileName, true); // before anything changes
     clear();
     for (const auto& line : lines) {
         AddLine(line);
