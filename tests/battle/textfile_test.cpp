@@ -25,7 +25,7 @@ TEST(TextFile, TheShopListsRuleAlsoEndsLinesAtALoneCr) {
     const Case cases[] = {
         {"Miners\rRedBook\r", {"Miners", "RedBook"}, {"Miners\rRedBook\r"}},
         {"a\r\nb\nc\rd", {"a", "b", "c", "d"}, {"a", "b", "c\rd"}},
-        {"a\r\rb\r\n", {"a", "", "b"}, {"a", "\rb"}},
+        {"a\r\rb\r\n", {"a", "", "b"}, {"a\r\rb"}},
         {"\r", {""}, {"\r"}},
         {"a\n\r\n", {"a", ""}, {"a", ""}},
     };
