@@ -150,13 +150,15 @@ TEST_F(LinkPair, PeerLeavingRunsTheDisconnectEventsOnly) {
 
 TEST(LinkErrors, EmptyBadAndUnreachableAddressesAreReported) {
     GameState g;
-    PeerLink link(g, test::FreePort());
+    test::RefusingPort nobody;
+    PeerLink link(g, nobody.Port());
     QSignalSpy errors(&link, &PeerLink::socketError);
 
     EXPECT_FALSE(link.JoinDuel(QString()));
     EXPECT_FALSE(link.JoinDuel(QStringLiteral("example.org")));
     ASSERT_EQ(errors.count(), 2);
     EXPECT_EQ(errors.at(0).at(0).toString(), QStringLiteral("No address specified"));
+    EXPECT_EQ(errors.at(1).at(0).toString(), QStringLiteral("«example.org» не адрес IPv4: введите четыре числа через точку"));
 
     EXPECT_TRUE(link.JoinDuel(QStringLiteral("127.0.0.1")));
     ASSERT_TRUE(errors.wait(kWaitMs));
@@ -174,6 +176,7 @@ TEST(LinkErrors, APortThatCannotBeBoundNamesThePortAndTheFix) {
     const QString text = errors.at(0).at(0).toString();
     EXPECT_TRUE(text.contains(QString::number(taken.serverPort()))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("DuelPort"))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Не удаётся открыть порт дуэли"))) << text.toStdString();
 }
 
 TEST(PollLoopTick, HandlesReceivedTextBeforeSendingWhatWaits) {
