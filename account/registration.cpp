@@ -112,7 +112,7 @@ void Register(AccountSession& session, const RegistrationForm& form) {
         throw GameError(kAccountExistsMessage);
     }
     if (status != 404) {
-        throw GameError("The account server answered with status " + std::to_string(status));
+        throw GameError(kServerStatusPrefix + std::to_string(status));
     }
 
     PutFile(session, profileName, ProfileLines(StartingProfile()));

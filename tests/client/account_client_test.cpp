@@ -171,7 +171,7 @@ TEST_F(AccountClientTest, ServerDownAtLogInKeepsTheLoginScreenUsable) {
     c.client.errors.texts.clear();
     c.LogIn("Anna", "pw");
     ASSERT_EQ(c.client.errors.texts.size(), 1u);
-    EXPECT_EQ(c.client.errors.texts[0].rfind("Cannot reach the account server", 0), 0u) << c.client.errors.texts[0];
+    EXPECT_EQ(c.client.errors.texts[0].rfind(kCannotReachPrefix, 0), 0u) << c.client.errors.texts[0];
     EXPECT_FALSE(c.InTown());
     EXPECT_TRUE(s.Form3->isVisible());
     EXPECT_TRUE(s.Form3->Edit2->isEnabled());
