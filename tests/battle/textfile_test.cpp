@@ -45,6 +45,21 @@ TEST(TextFile, WriterEndsEveryLineWithCrLfAndRoundTripsBytes) {
     EXPECT_FALSE(std::filesystem::exists("b.txt.tmp"));
 }
 
+TEST(ErrorText, ALongTextIsCutForTheBoxAndAShortOneKept) {
+    // A conversion error quoting a whole damaged line of 64 KiB.
+    std::string error;
+    try {
+        StrToInt(std::string(64 * 1024, '9') + "x");
+    } catch (const GameError& e) {
+        error = e.what();
+    }
+    const std::string shown = BoxText(error);
+    EXPECT_EQ(shown.size(), kMaxBoxTextBytes + 3);
+    EXPECT_TRUE(shown.starts_with("'999"));
+    EXPECT_TRUE(shown.ends_with("..."));
+    EXPECT_EQ(BoxText("File not found"), "File not found");
+}
+
 TEST(TextFile, MissingFileReportsFileNotFound) {
     TempWorkDir dir;
     try {
