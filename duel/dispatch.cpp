@@ -116,6 +116,16 @@ bool IsUnfinishedFixedMessage(const std::string& piece) {
     return length != 0 && piece.size() < length && FieldsOnly(piece, 0, piece.size());
 }
 
+std::vector<std::string> TakeReceivedMessages(std::string& pending, const std::string& read) {
+    std::vector<std::string> parts = SplitReceivedText(pending + read);
+    pending.clear();
+    if (!parts.empty() && IsUnfinishedFixedMessage(parts.back())) {
+        pending = std::move(parts.back());
+        parts.pop_back();
+    }
+    return parts;
+}
+
 bool ComposeChat(GameState& g, PeerTextView& view, const std::string& chatLine) {
     if (chatLine.empty()) {
         return false;

@@ -41,6 +41,11 @@ std::vector<std::string> SplitReceivedText(const std::string& text);
 // its lone first letter included.
 bool IsUnfinishedFixedMessage(const std::string& piece);
 
+// One read's bytes after what the previous read left unfinished (`pending`): returns the
+// messages now whole, in order, and keeps in `pending` the start of a start or turn message
+// that the next read may complete.
+std::vector<std::string> TakeReceivedMessages(std::string& pending, const std::string& read);
+
 // Composes a chat message from the battle screen's chat line: the line is appended to the own
 // chat list and the message replaces whatever waited in OutBuffer. An empty line does nothing.
 bool ComposeChat(GameState& g, PeerTextView& view, const std::string& chatLine);

@@ -210,13 +210,7 @@ void PeerLink::OnRead(QTcpSocket* socket) {
 }
 
 void PeerLink::Queue(const std::string& bytes) {
-    std::string text = std::move(pendingFixed_) + bytes;
-    pendingFixed_.clear();
-    std::vector<std::string> parts = SplitReceivedText(text);
-    if (!parts.empty() && IsUnfinishedFixedMessage(parts.back())) {
-        pendingFixed_ = std::move(parts.back());
-        parts.pop_back();
-    }
+    std::vector<std::string> parts = TakeReceivedMessages(pendingFixed_, bytes);
     for (auto& part : parts) {
         received_.push_back(std::move(part));
     }
