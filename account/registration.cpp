@@ -110,7 +110,7 @@ void Register(AccountSession& session, const RegistrationForm& form) {
         throw GameError(kAccountExistsMessage);
     }
     if (status != 404) {
-        throw GameError("The account server answered with status " + std::to_string(status));
+        throw GameError(kServerStatusPrefix + std::to_string(status));
     }
 
     PutFile(session, profileName, ProfileLines(StartingProfile()));
@@ -119,7 +119,7 @@ void Register(AccountSession& session, const RegistrationForm& form) {
     PutFile(session, inventoryName, InventoryLines(emptyInventory));
     PutFile(session, deckName, DeckLines(StartingDeck(form.Class)));
     PutFile(session, nameFileName, NameFileLines(form.FirstName, form.Surname, form.Email, form.Nickname));
-    session.Title(kTitleRegistered.c_str());
+    session.Title(kTitleRegistered);
 }
 
 } // namespace zel

@@ -18,6 +18,7 @@ const QString kFtpUser = QStringLiteral("FtpUser");
 const QString kFtpPassword = QStringLiteral("FtpPassword");
 const QString kOffline = QStringLiteral("Offline");
 const QString kTransferTimeoutMs = QStringLiteral("TransferTimeoutMs");
+const QString kConnectTimeoutMs = QStringLiteral("ConnectTimeoutMs");
 
 void RestrictToOwner(const QString& path) {
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -80,6 +81,10 @@ AccountSettings LoadAccountSettings(const std::string& fileName) {
     if (ok && timeout > 0) {
         s.TransferTimeoutMs = timeout;
     }
+    const int connectTimeout = ini.value(kConnectTimeoutMs, s.ConnectTimeoutMs).toInt(&ok);
+    if (ok && connectTimeout > 0) {
+        s.ConnectTimeoutMs = connectTimeout;
+    }
     return s;
 }
 
@@ -96,6 +101,7 @@ void SaveAccountSettings(const AccountSettings& settings, const std::string& fil
         ini.setValue(kFtpPassword, QString::fromStdString(settings.FtpPassword));
         ini.setValue(kOffline, OfflineText(settings.Offline));
         ini.setValue(kTransferTimeoutMs, settings.TransferTimeoutMs);
+        ini.setValue(kConnectTimeoutMs, settings.ConnectTimeoutMs);
         ini.sync();
     }
     RestrictToOwner(path);

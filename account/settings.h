@@ -25,6 +25,9 @@ struct AccountSettings {
     // Upper bound for any one connect, download or upload, so a silent server cannot freeze
     // the client (every transfer runs on the user-interface thread).
     int TransferTimeoutMs = 15000;
+    // Upper bound for opening one connection: a server that is down or silent is reported
+    // after this, not after the whole transfer timeout.
+    int ConnectTimeoutMs = 4000;
 };
 
 // Reads the account settings from an INI file; keys that are missing keep their defaults.

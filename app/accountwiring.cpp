@@ -1,7 +1,12 @@
 #include "app/accountwiring.h"
 
 #include "account/log.h"
+#include "account/accountkey.h"
 #include "account/login.h"
+#include "battle/cards.h"
+#include "core/cp1251.h"
+#include "core/error.h"
+#include "ui/progressnotice.h"
 #include "account/registration.h"
 #include "account/transfer.h"
 #include "screens/FerstWindow.h"
@@ -12,7 +17,10 @@
 
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QEventLoop>
 #include <QTimer>
+
+#include <thread>
 
 namespace zel {
 
@@ -33,22 +41,38 @@ AccountWiring::AccountWiring(ScreenSet& screens, AccountSettings settings, QObje
         box.exec();
     };
     session_->OnTitle = [this](const std::string& title) {
-        if (screens_.Form5) {
-            screens_.Form5->setWindowTitle(FromCp1251(title));
-        }
+        Report([this, title] {
+            if (screens_.Form5) {
+                screens_.Form5->setWindowTitle(FromCp1251(title));
+            }
+        });
     };
+    // Both connections of "Соедениться с сервером" may fail: the player is told once, with the
+    // server named.
     session_->OnConnectError = [this](const std::string& text) {
-        qCWarning(lcAccount) << "connect failed:" << FromCp1251(text);
-        if (ShowConnectError) {
-            ShowConnectError(text);
+        const AccountSettings& settings = session_->Settings();
+        const std::string where = settings.FtpHost + ":" + std::to_string(settings.FtpPort);
+        qCWarning(lcAccount) << "connect failed:" << FromCp1251(text) << where.c_str();
+        if (connectErrorShown_) {
+            return;
         }
+        connectErrorShown_ = true;
+        Report([this, text, where] {
+            if (ShowConnectError) {
+                ShowConnectError(text + "\r\n" + Cp1251FromUtf8("Сервер: ") + where);
+            }
+        });
     };
 
     screens_.UseAccount(this);
 
     // A server that ends the status connection by itself is shown in the registration title.
     statusTimer_->setInterval(kStatusCheckIntervalMs);
-    connect(statusTimer_, &QTimer::timeout, this, [this] { CheckStatusConnection(*session_); });
+    connect(statusTimer_, &QTimer::timeout, this, [this] {
+        if (!busy_) {
+            CheckStatusConnection(*session_);
+        }
+    });
     statusTimer_->start();
 }
 
@@ -57,35 +81,42 @@ AccountWiring::~AccountWiring() {
 }
 
 void AccountWiring::LoadProfile() {
-    Logged("LoadProfile", [&] { zel::LoadProfile(screens_.Game(), Account()); });
+    AccountSession& session = Account();
+    Run("LoadProfile", [&] { zel::LoadProfile(screens_.Game(), session); });
 }
 
 void AccountWiring::LoadDeck() {
-    Logged("LoadDeck", [&] { zel::LoadDeck(screens_.Game(), Account()); });
+    AccountSession& session = Account();
+    Run("LoadDeck", [&] { zel::LoadDeck(screens_.Game(), session); });
 }
 
 void AccountWiring::LoadInventory() {
-    Logged("LoadInventory", [&] { zel::LoadInventory(screens_.Game(), Account()); });
+    AccountSession& session = Account();
+    Run("LoadInventory", [&] { zel::LoadInventory(screens_.Game(), session); });
 }
 
 void AccountWiring::SaveProfile() {
-    Logged("SaveProfile", [&] { zel::SaveProfile(screens_.Game(), Account()); });
+    AccountSession& session = Account();
+    Run("SaveProfile", [&] { zel::SaveProfile(screens_.Game(), session); });
 }
 
 void AccountWiring::SaveDeck() {
-    Logged("SaveDeck", [&] { zel::SaveDeck(screens_.Game(), Account()); });
+    AccountSession& session = Account();
+    Run("SaveDeck", [&] { zel::SaveDeck(screens_.Game(), session); });
 }
 
 void AccountWiring::SaveInventory() {
-    Logged("SaveInventory", [&] { zel::SaveInventory(screens_.Game(), Account()); });
+    AccountSession& session = Account();
+    Run("SaveInventory", [&] { zel::SaveInventory(screens_.Game(), session); });
 }
 
 void AccountWiring::ConnectServer() {
-    Logged("ConnectServer", [&] { zel::ConnectServer(*session_); });
+    connectErrorShown_ = false;
+    Run("ConnectServer", [&] { zel::ConnectServer(*session_); });
 }
 
 void AccountWiring::DisconnectServer() {
-    Logged("DisconnectServer", [&] { zel::DisconnectServer(*session_); });
+    Run("DisconnectServer", [&] { zel::DisconnectServer(*session_); });
 }
 
 void AccountWiring::DisconnectTransfer() {
@@ -94,19 +125,80 @@ void AccountWiring::DisconnectTransfer() {
 
 void AccountWiring::LogIn(const std::string& name, const std::string& password,
                           const std::function<void()>& enterTown) {
-    Logged("LogIn", [&] { zel::LogIn(screens_.Game(), *session_, name, password, enterTown); });
+    // The profile comes off the user-interface thread; entering the town and reading the card
+    // texts stay on it, in the same order as ever.
+    GameState& g = screens_.Game();
+    CheckAccountKey(AccountKey(name, password));
+    session_->SetAccount(name, password);
+    Run("LogIn", [&] { zel::LoadProfile(g, *session_); });
+    if (enterTown) {
+        enterTown();
+    }
+    LoadCardTexts(g.CardTexts);
 }
 
-template <class Operation> void AccountWiring::Logged(const char* what, Operation&& operation) {
+void AccountWiring::Report(std::function<void()> report) {
+    if (!busy_) {
+        report();
+        return;
+    }
+    const std::lock_guard lock(reportsMutex_);
+    reports_.push_back(std::move(report));
+}
+
+void AccountWiring::Run(const char* what, const std::function<void()>& operation) {
     // The server by its addresses only: the FTP password is never written anywhere.
     const AccountSettings& settings = session_->Settings();
     qCInfo(lcAccount).nospace() << what << ": " << settings.SiteBaseAddress.c_str() << ", ftp "
                                 << settings.FtpHost.c_str() << ":" << settings.FtpPort;
-    try {
-        operation();
-    } catch (const std::exception& e) {
-        qCWarning(lcAccount).nospace() << what << " failed: " << FromCp1251(e.what());
-        throw;
+    if (busy_) {
+        // Never two transfers on one session at once; the holds below keep screens from
+        // asking, so this is the link's events or a timer reaching in.
+        throw GameError(Cp1251FromUtf8("Связь с сервером уже занята, повторите позже"));
+    }
+    session_->ResetCancel();
+    busy_ = true;
+    std::exception_ptr error;
+    {
+        QEventLoop loop;
+        ProgressNotice notice(QStringLiteral("Связь с сервером учётных записей…"));
+        notice.setObjectName(QStringLiteral("transferNotice"));
+        connect(&notice, &ProgressNotice::cancelRequested, this, [this] {
+            qCInfo(lcAccount) << "transfer cancelled by the player";
+            session_->Cancel();
+        });
+        const InputHold hold(&notice);
+        QTimer showLater;
+        showLater.setSingleShot(true);
+        connect(&showLater, &QTimer::timeout, &notice, &QWidget::show);
+        showLater.start(kNoticeDelayMs);
+        std::thread worker([&] {
+            try {
+                operation();
+            } catch (...) {
+                error = std::current_exception();
+            }
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        loop.exec();
+        worker.join();
+    }
+    busy_ = false;
+    std::vector<std::function<void()>> reports;
+    {
+        const std::lock_guard lock(reportsMutex_);
+        reports.swap(reports_);
+    }
+    for (const auto& report : reports) {
+        report();
+    }
+    if (error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            qCWarning(lcAccount).nospace() << what << " failed: " << FromCp1251(e.what());
+            throw;
+        }
     }
 }
 
@@ -118,7 +210,7 @@ AccountSession& AccountWiring::Account() {
 }
 
 void AccountWiring::Register(const RegistrationForm& form) {
-    Logged("Register", [&] { zel::Register(*session_, form); });
+    Run("Register", [&] { zel::Register(*session_, form); });
 }
 
 } // namespace zel

@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <vector>
 #include <string>
 
 class QTimer;
@@ -49,15 +51,29 @@ public:
     // icon and one OK button. Replaceable, so that a test can record instead of waiting on it.
     std::function<void(const std::string& text)> ShowConnectError;
 
+    bool Busy() const override { return busy_; }
+
+    // How long a transfer runs before its notice shows: most end well before, and a notice that
+    // flashes up and away is worse than none.
+    static constexpr int kNoticeDelayMs = 150;
+
 private:
-    // Logs the operation with the server's addresses and, when it throws, the reason.
-    template <class Operation> void Logged(const char* what, Operation&& operation);
+    // Runs a transfer on a worker thread while the window keeps painting; the screens take no
+    // input meanwhile and, past kNoticeDelayMs, a notice with "Отмена" shows. Logs the operation
+    // with the server's addresses and, when it throws, the reason, then rethrows here. What the
+    // session reports meanwhile (titles, connect failures) is shown afterwards, in order.
+    void Run(const char* what, const std::function<void()>& operation);
+    void Report(std::function<void()> report);
     // The login screen's fields are the account key for every load and save.
     AccountSession& Account();
 
     ScreenSet& screens_;
     std::unique_ptr<AccountSession> session_;
     QTimer* statusTimer_;
+    bool busy_ = false;
+    bool connectErrorShown_ = false;
+    std::mutex reportsMutex_;
+    std::vector<std::function<void()>> reports_;
 };
 
 // The settings file's account settings, or the built-in ones (with the reason shown) when the

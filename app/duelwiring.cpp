@@ -15,6 +15,7 @@
 #include "ui/text.h"
 
 #include <QSettings>
+#include <QTimer>
 
 namespace zel {
 
@@ -71,10 +72,18 @@ void DuelWiring::CloseDuelLink() {
 }
 
 void DuelWiring::PollTick() {
+    if (screens_.Account().Busy()) {
+        return; // a transfer runs: received texts wait for the handler that started it to end
+    }
     zel::PollTick(screens_.Game(), *link_, address_, hooks_);
 }
 
 void DuelWiring::OnConnected(bool hosting) {
+    if (screens_.Account().Busy()) {
+        // The duel starts with loads of its own: once the transfer under way has ended.
+        QTimer::singleShot(kBusyRetryMs, this, [this, hosting] { OnConnected(hosting); });
+        return;
+    }
     qCInfo(lcLink) << (hosting ? "a peer joined our duel" : "joined the peer's duel");
     // The link has already set IsServer and MyTurn; the two events differ only in order.
     if (hosting) {

@@ -15,6 +15,8 @@ class PeerLink;
 class ScreenSet;
 
 inline constexpr const char* kDuelPortKey = "DuelPort";
+// How soon a link event that arrived during a transfer is taken up again.
+inline constexpr int kBusyRetryMs = 20;
 
 class DuelWiring : public QObject, public DuelControl {
     Q_OBJECT

@@ -11,7 +11,7 @@
 
 namespace zel {
 
-std::vector<std::string> ReadTextLines(const std::string& fileName) {
+std::vector<std::string> ReadTextLines(const std::string& fileName, bool loneCrEndsLine) {
     std::ifstream in(fileName, std::ios::binary);
     if (!in) {
         throw GameError("File not found");
@@ -20,7 +20,10 @@ std::vector<std::string> ReadTextLines(const std::string& fileName) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < content.size()) {
-        std::size_t end = content.find('\n', start);
+        std::size_t end = content.find_first_of(loneCrEndsLine ? "\r\n" : "\n", start);
+        if (end != std::string::npos && content[end] == '\r' && end + 1 < content.size() && content[end + 1] == '\n') {
+            ++end; // CR LF is one line end
+        }
         if (end == std::string::npos) {
             lines.push_back(content.substr(start)); // last line without an end
             break;

@@ -11,7 +11,9 @@
 namespace zel {
 
 // Reads a whole file as lines. Throws GameError("File not found") when it cannot be opened.
-std::vector<std::string> ReadTextLines(const std::string& fileName);
+// With loneCrEndsLine a lone CR ends a line too (the shop list's rule); the account and card
+// files keep to CR LF and LF.
+std::vector<std::string> ReadTextLines(const std::string& fileName, bool loneCrEndsLine = false);
 
 // Replaces the file with the given lines, each ended by CR LF. The new content is written
 // to a temporary file and renamed over the old one, so a failed write never leaves a

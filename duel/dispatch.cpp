@@ -3,13 +3,19 @@
 #include "battle/turncycle.h"
 #include "duel/codec.h"
 
+#include <algorithm>
+
 namespace zel {
 
-void ProcessPeerText(GameState& g, PeerTextView& view, const std::string& text) {
+void ProcessPeerText(GameState& g, PeerTextView& view, const std::string& received) {
+    const std::string text = received.size() > kMaxPeerTextBytes ? received.substr(0, kMaxPeerTextBytes) : received;
+
     // 1. Chat scan: every "c:" anywhere blanks itself and adds the whole working copy as a line.
     std::string working = text;
-    for (std::size_t p = 0; p + 1 < working.size(); ++p) {
+    int lines = 0;
+    for (std::size_t p = 0; p + 1 < working.size() && lines < kMaxChatLinesPerText; ++p) {
         if (working[p] == 'c' && working[p + 1] == ':') {
+            ++lines;
             working[p] = ' ';
             working[p + 1] = ' ';
             view.AppendChatLine(working);
@@ -95,15 +101,29 @@ std::vector<std::string> SplitReceivedText(const std::string& text) {
         while (next < text.size() && FixedMessageAt(text, next) == 0) {
             ++next;
         }
-        parts.push_back(text.substr(start, next - start));
+        parts.push_back(text.substr(start, std::min(next - start, kMaxPeerTextBytes)));
         start = next;
     }
     return parts;
 }
 
 bool IsUnfinishedFixedMessage(const std::string& piece) {
+    // A read may end right after the first letter; the colon then comes with the next read.
+    if (piece.size() == 1) {
+        return piece[0] == kStartPrefix[0] || piece[0] == kTurnPrefix[0];
+    }
     const std::size_t length = FixedLengthAt(piece, 0);
     return length != 0 && piece.size() < length && FieldsOnly(piece, 0, piece.size());
+}
+
+std::vector<std::string> TakeReceivedMessages(std::string& pending, const std::string& read) {
+    std::vector<std::string> parts = SplitReceivedText(pending + read);
+    pending.clear();
+    if (!parts.empty() && IsUnfinishedFixedMessage(parts.back())) {
+        pending = std::move(parts.back());
+        parts.pop_back();
+    }
+    return parts;
 }
 
 bool ComposeChat(GameState& g, PeerTextView& view, const std::string& chatLine) {

@@ -10,6 +10,13 @@
 
 namespace zel {
 
+// Bounds on what one peer can make this side hold. The chat scan adds a line per "c:" in a
+// text, each line the whole text: unbounded, a single hostile send of 32 KiB would add
+// gigabytes of chat. Sane chat stays far inside these.
+inline constexpr std::size_t kMaxPeerTextBytes = 2048;  // a longer received text is cut to this
+inline constexpr int kMaxChatLinesPerText = 16;          // "c:" occurrences past this add no line
+inline constexpr int kChatListMaxLines = 100;            // the chat list keeps only its latest lines
+
 class PeerTextView {
 public:
     virtual ~PeerTextView() = default;
@@ -20,16 +27,24 @@ public:
     virtual void RedrawBattle() = 0;
 };
 
-// Runs the steps for one received text, always all of them, in their order.
+// Runs the steps for one received text, always all of them, in their order. A text longer
+// than kMaxPeerTextBytes is handled as its first kMaxPeerTextBytes bytes.
 void ProcessPeerText(GameState& g, PeerTextView& view, const std::string& text);
 
 // Splits the bytes of one read into the messages it holds. Normally that is the whole read;
 // but a start or turn message glued before or after another message is cut out at its fixed
 // length, so that a chat line or a second message arriving in the same read never costs a turn.
+// Any other message is cut to kMaxPeerTextBytes.
 std::vector<std::string> SplitReceivedText(const std::string& text);
 
-// True when `piece` is the beginning of a start or turn message that a later read may complete.
+// True when `piece` is the beginning of a start or turn message that a later read may complete,
+// its lone first letter included.
 bool IsUnfinishedFixedMessage(const std::string& piece);
+
+// One read's bytes after what the previous read left unfinished (`pending`): returns the
+// messages now whole, in order, and keeps in `pending` the start of a start or turn message
+// that the next read may complete.
+std::vector<std::string> TakeReceivedMessages(std::string& pending, const std::string& read);
 
 // Composes a chat message from the battle screen's chat line: the line is appended to the own
 // chat list and the message replaces whatever waited in OutBuffer. An empty line does nothing.

@@ -101,9 +101,9 @@ bool PeerLink::HostDuel() {
         return true;
     }
     if (!server_->listen(QHostAddress::AnyIPv4, port_)) {
-        emit socketError(QStringLiteral("Cannot open the duel port %1: %2. Choose another port with the setting "
-                                        "DuelPort in zelluria.ini, or let the program bind low ports "
-                                        "(setcap cap_net_bind_service=+ep).")
+        emit socketError(QStringLiteral("Не удаётся открыть порт дуэли %1: %2. Выберите другой порт в настройке "
+                                        "DuelPort файла zelluria.ini или разрешите программе занимать нижние "
+                                        "порты (setcap cap_net_bind_service=+ep).")
                              .arg(port_)
                              .arg(server_->errorString()));
         return false;
@@ -118,7 +118,7 @@ bool PeerLink::JoinDuel(const QString& address) {
         return false;
     }
     if (!IsDottedIPv4(trimmed)) {
-        emit socketError(QStringLiteral("'%1' is not an IPv4 address: type four numbers joined by dots").arg(trimmed));
+        emit socketError(QStringLiteral("«%1» не адрес IPv4: введите четыре числа через точку").arg(trimmed));
         return false;
     }
     if (client_->state() != QAbstractSocket::UnconnectedState) {
@@ -210,13 +210,7 @@ void PeerLink::OnRead(QTcpSocket* socket) {
 }
 
 void PeerLink::Queue(const std::string& bytes) {
-    std::string text = std::move(pendingFixed_) + bytes;
-    pendingFixed_.clear();
-    std::vector<std::string> parts = SplitReceivedText(text);
-    if (!parts.empty() && IsUnfinishedFixedMessage(parts.back())) {
-        pendingFixed_ = std::move(parts.back());
-        parts.pop_back();
-    }
+    std::vector<std::string> parts = TakeReceivedMessages(pendingFixed_, bytes);
     for (auto& part : parts) {
         received_.push_back(std::move(part));
     }

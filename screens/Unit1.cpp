@@ -332,6 +332,9 @@ void TForm1::Edit2KeyDown(int key) {
 
 void TForm1::AppendChatLine(const std::string& line) {
     ListBox1->AddLine(line);
+    while (ListBox1->Count() > kChatListMaxLines) {
+        ListBox1->DeleteLine(0);
+    }
 }
 
 void TForm1::SetOpponentName(const std::string& caption) {

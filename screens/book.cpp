@@ -59,6 +59,7 @@ TForm4::TForm4(ScreenContext& screens)
     for (auto* list : {ListBox1, ListBox2, ListBox3}) {
         SetBackgroundColour(list, kListColour);
         list->setFont(CaptionFont(15));
+        list->SetItemHeight(kBookRowHeight);
         connect(list, &QListWidget::currentRowChanged, this, [this] { Handle([this] { RefreshBook(); }); });
         connect(list, &ListBox::keyDown, this, [this] { Handle([this] { RefreshBook(); }); });
     }

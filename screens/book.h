@@ -11,6 +11,9 @@
 
 namespace zel {
 
+// The three lists' rows: 21 of them show in a list's 361 pixels.
+inline constexpr int kBookRowHeight = 17;
+
 class ListBox;
 class ScreenFrame;
 class TextLabel;

@@ -66,6 +66,9 @@ void TForm9::SpeedButton1Click() {
     ListBox1->ClearLines();
     Screens().Account().LoadProfile();
     Screens().Account().LoadDeck();
+    // The inventory too: the spellbook may never have loaded it this run, and a save of an
+    // empty list would drop every owned card.
+    Screens().Account().LoadInventory();
     for (const auto& name : g.Deck) {
         ListBox1->AddLine(name);
     }

@@ -52,6 +52,8 @@ public:
     // password are Windows-1251 bytes as typed.
     virtual void LogIn(const std::string& name, const std::string& password,
                        const std::function<void()>& enterTown) = 0;
+    // True while a transfer runs: the poll tick's dispatch and the link's events wait for it.
+    virtual bool Busy() const { return false; }
 };
 
 // The duel link as the arena and the login screen's poll tick see it.

@@ -126,6 +126,9 @@ void ListBox::AddLine(const std::string& line) {
     auto* item = new QListWidgetItem(FromCp1251(line));
     // The bytes themselves, so that a line written back is the line read.
     item->setData(Qt::UserRole, QByteArray(line.data(), static_cast<qsizetype>(line.size())));
+    if (itemHeight_ > 0) {
+        item->setSizeHint(QSize(viewport()->width(), itemHeight_));
+    }
     addItem(item);
 }
 
@@ -167,10 +170,17 @@ void ListBox::SetItemIndex(int index) {
 }
 
 void ListBox::LoadFromFile(const std::string& fileName) {
-    const auto lines = ReadTextLines(fileName); // before anything changes
+    const auto lines = ReadTextLines(fileName, true); // before anything changes
     clear();
     for (const auto& line : lines) {
         AddLine(line);
+    }
+}
+
+void ListBox::SetItemHeight(int pixels) {
+    itemHeight_ = pixels;
+    for (int i = 0; i < count(); ++i) {
+        item(i)->setSizeHint(pixels > 0 ? QSize(viewport()->width(), pixels) : QSize());
     }
 }
 

@@ -73,12 +73,17 @@ public:
     void LoadFromFile(const std::string& fileName);
     // One line each, ended by CR LF.
     void SaveToFile(const std::string& fileName) const;
+    // Every row this many pixels high, whatever the font would ask (0: as the font asks).
+    void SetItemHeight(int pixels);
 
 signals:
     void keyDown(int key);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int itemHeight_ = 0;
 };
 
 // Carries the key code of a pressed key as the handlers know it: Enter is 13.

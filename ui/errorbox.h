@@ -22,9 +22,9 @@ template <class Handler> void Guard(ErrorBox& box, Handler&& handler) {
     try {
         handler();
     } catch (const GameError& e) {
-        box.Show(e.what());
+        box.Show(BoxText(e.what()));
     } catch (const std::exception& e) {
-        box.Show(e.what());
+        box.Show(BoxText(e.what()));
     }
 }
 

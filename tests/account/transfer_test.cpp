@@ -168,7 +168,7 @@ TEST_F(AccountServerTest, ServerDownAtLogInGivesAClearErrorAndLeavesTheLocalCopy
     TempWorkDir::WriteRaw("profil.txt", localCopy);
     GameState g;
     const std::string error = ErrorOf([&] { LogInAs(g, "Name", ""); });
-    EXPECT_TRUE(error.starts_with("Cannot reach the account server")) << error;
+    EXPECT_TRUE(error.starts_with(kCannotReachPrefix)) << error;
     EXPECT_EQ(townShown, 0);
     EXPECT_EQ(TempWorkDir::ReadRaw("profil.txt"), localCopy);
     EXPECT_FALSE(std::filesystem::exists("profil.txt.part"));
@@ -182,7 +182,7 @@ TEST_F(AccountServerTest, ServerDownAtSaveGivesAClearErrorAndTheLocalCopyHoldsTh
     ASSERT_EQ(server.Stop(), 0);
     g.Profile.Wins = 3;
     const std::string error = ErrorOf([&] { SaveProfile(g, session); });
-    EXPECT_TRUE(error.starts_with("Upload to the account server failed")) << error;
+    EXPECT_TRUE(error.starts_with(kUploadFailedPrefix)) << error;
     GameState local;
     ReadProfileFile(local);
     EXPECT_EQ(local.Profile, g.Profile);
@@ -300,7 +300,7 @@ TEST(AccountTimeout, SilentServerFailsWithinTheTransferTimeout) {
     EXPECT_FALSE(ConnectServer(session));
     const auto elapsed = std::chrono::steady_clock::now() - start;
 
-    EXPECT_TRUE(error.starts_with("Cannot reach the account server")) << error;
+    EXPECT_TRUE(error.starts_with(kCannotReachPrefix)) << error;
     EXPECT_EQ(errors.size(), 2u);
     EXPECT_EQ(TempWorkDir::ReadRaw("profil.txt"), "kept\r\n");
     // Three transfers of 0.3 s each: far below a frozen client, with room for a slow machine.

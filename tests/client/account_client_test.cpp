@@ -172,15 +172,19 @@ TEST_F(AccountClientTest, ServerDownAtLogInKeepsTheLoginScreenUsable) {
     c.client.errors.texts.clear();
     c.LogIn("Anna", "pw");
     ASSERT_EQ(c.client.errors.texts.size(), 1u);
-    EXPECT_EQ(c.client.errors.texts[0].rfind("Cannot reach the account server", 0), 0u) << c.client.errors.texts[0];
+    EXPECT_EQ(c.client.errors.texts[0].rfind(kCannotReachPrefix, 0), 0u) << c.client.errors.texts[0];
     EXPECT_FALSE(c.InTown());
     EXPECT_TRUE(s.Form3->isVisible());
     EXPECT_TRUE(s.Form3->Edit2->isEnabled());
     EXPECT_TRUE(s.Form3->Edit3->isEnabled());
 
-    // Each connection that fails says so once; the title keeps its last event.
+    // Both connections fail, and the player is told once, with the server named; the title
+    // keeps its last event.
     s.Form3->BitBtn1->click();
-    EXPECT_EQ(c.connectErrors, std::vector<std::string>(2, kConnectFailedMessage));
+    const AccountSettings& settings = c.wiring.Session().Settings();
+    EXPECT_EQ(c.connectErrors, std::vector<std::string>{kConnectFailedMessage + std::string("\r\n") +
+                                                       Utf8("Сервер: ") + settings.FtpHost + ":" +
+                                                       std::to_string(settings.FtpPort)});
     EXPECT_EQ(s.Form5->windowTitle(), QStringLiteral("Зеллурия | Регистрация"));
 
     // The server is back (on other ports): the same screen, the same fields, now admitted.
@@ -216,12 +220,12 @@ TEST_F(AccountClientTest, AFailedConnectShowsAnErrorBoxTitledError) {
     });
     answer.start();
     client.screens.Form3->BitBtn1->click();
-    ASSERT_EQ(seen.size(), 2u); // the status connection, then the transfer connection
-    for (const Seen& box : seen) {
-        EXPECT_EQ(box.title, QStringLiteral("Error"));
-        EXPECT_EQ(box.text, QStringLiteral("Не удается установить связь"));
-        EXPECT_EQ(box.icon, QMessageBox::Critical);
-    }
+    ASSERT_EQ(seen.size(), 1u); // both connections failed; one box says so, naming the server
+    EXPECT_EQ(seen[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(seen[0].text, QStringLiteral("Не удается установить связь\r\nСервер: %1:%2")
+                                .arg(QString::fromStdString(server.Settings().FtpHost))
+                                .arg(server.Settings().FtpPort));
+    EXPECT_EQ(seen[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(client.errors.texts.empty());
 }
 

@@ -31,7 +31,8 @@ namespace {
 
 constexpr int kWaitMs = 20000;
 
-using test::FreePort;
+using test::ReadPeerPort;
+using test::RefusingPort;
 
 template <class Condition>
 bool WaitFor(Condition condition, int ms = kWaitMs) {
@@ -166,25 +167,26 @@ void PlayAgainstPeer(DuelClient& c, PeerProgram& peer) {
     EXPECT_EQ(peer.process.exitCode(), 0) << peer.process.readAllStandardError().toStdString();
     const QString last = QString::fromUtf8(peer.process.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')).last();
     const bool clientWon = c.client.game.Profile.Wins == 1;
-    EXPECT_EQ(last, clientWon ? QStringLiteral("defeat") : QStringLiteral("victory"));
+    EXPECT_EQ(last, clientWon ? QStringLiteral("поражение") : QStringLiteral("победа"));
     EXPECT_EQ(c.client.game.Profile.Money, clientWon ? 37 : 33);
 }
 
 TEST_F(ClientDuel, TheClientDuelsTheHeadlessPeerInBothRoles) {
     {
-        const quint16 port = FreePort();
-        DuelClient c(port, 21);
         PeerProgram peer;
-        peer.Start({QStringLiteral("--host")}, port);
-        ASSERT_TRUE(peer.process.waitForReadyRead(kWaitMs));
+        peer.Start({QStringLiteral("--host")}, 0);
+        const quint16 port = ReadPeerPort(peer.process, kWaitMs);
+        ASSERT_NE(port, 0);
+        DuelClient c(port, 21);
         c.client.screens.Form7->Edit1->setText(QStringLiteral("127.0.0.1"));
         c.client.screens.Form7->Button1->click();
         PlayAgainstPeer(c, peer);
     }
     {
-        const quint16 port = FreePort();
-        DuelClient c(port, 22);
+        DuelClient c(0, 22);
         c.client.screens.Form7->Button2->click();
+        const quint16 port = c.wiring->Link().ListeningPort();
+        ASSERT_NE(port, 0);
         PeerProgram peer;
         peer.Start({QStringLiteral("--join"), QStringLiteral("127.0.0.1")}, port);
         PlayAgainstPeer(c, peer);
@@ -210,7 +212,8 @@ TEST_F(ClientDuel, APeerLeavingMidDuelChangesOnlyTheCaptions) {
 }
 
 TEST_F(ClientDuel, JoiningNowhereShowsTheSocketLayersErrors) {
-    DuelClient c(FreePort(), 4);
+    const RefusingPort nobody;
+    DuelClient c(nobody.Port(), 4);
     TForm7& arena = *c.client.screens.Form7;
     arena.Edit1->setText(QString());
     arena.Button1->click();

@@ -15,6 +15,27 @@ TEST(TextFile, LinesEndAtCrLfOrBareLfAndKeepTheirBlanks) {
     EXPECT_EQ(ReadTextLines("a.txt"), (std::vector<std::string>{"one", " two ", "tri", "", "last"}));
 }
 
+TEST(TextFile, TheShopListsRuleAlsoEndsLinesAtALoneCr) {
+    TempWorkDir dir;
+    struct Case {
+        const char* bytes;
+        std::vector<std::string> shopLines;  // a lone CR ends a line
+        std::vector<std::string> otherLines; // CR LF and LF only
+    };
+    const Case cases[] = {
+        {"Miners\rRedBook\r", {"Miners", "RedBook"}, {"Miners\rRedBook\r"}},
+        {"a\r\nb\nc\rd", {"a", "b", "c", "d"}, {"a", "b", "c\rd"}},
+        {"a\r\rb\r\n", {"a", "", "b"}, {"a\r\rb"}},
+        {"\r", {""}, {"\r"}},
+        {"a\n\r\n", {"a", ""}, {"a", ""}},
+    };
+    for (const Case& c : cases) {
+        TempWorkDir::WriteRaw("allkatds.txt", c.bytes);
+        EXPECT_EQ(ReadTextLines("allkatds.txt", true), c.shopLines) << c.bytes;
+        EXPECT_EQ(ReadTextLines("allkatds.txt"), c.otherLines) << c.bytes;
+    }
+}
+
 TEST(TextFile, WriterEndsEveryLineWithCrLfAndRoundTripsBytes) {
     TempWorkDir dir;
     const std::vector<std::string> lines = {"\xcf\xf0\xe8\xe2\xe5\xf2", "", "Pearl of Wisdom"}; // cp1251 "Привет"
@@ -22,6 +43,21 @@ TEST(TextFile, WriterEndsEveryLineWithCrLfAndRoundTripsBytes) {
     EXPECT_EQ(TempWorkDir::ReadRaw("b.txt"), "\xcf\xf0\xe8\xe2\xe5\xf2\r\n\r\nPearl of Wisdom\r\n");
     EXPECT_EQ(ReadTextLines("b.txt"), lines);
     EXPECT_FALSE(std::filesystem::exists("b.txt.tmp"));
+}
+
+TEST(ErrorText, ALongTextIsCutForTheBoxAndAShortOneKept) {
+    // A conversion error quoting a whole damaged line of 64 KiB.
+    std::string error;
+    try {
+        StrToInt(std::string(64 * 1024, '9') + "x");
+    } catch (const GameError& e) {
+        error = e.what();
+    }
+    const std::string shown = BoxText(error);
+    EXPECT_EQ(shown.size(), kMaxBoxTextBytes + 3);
+    EXPECT_TRUE(shown.starts_with("'999"));
+    EXPECT_TRUE(shown.ends_with("..."));
+    EXPECT_EQ(BoxText("File not found"), "File not found");
 }
 
 TEST(TextFile, MissingFileReportsFileNotFound) {

@@ -112,6 +112,55 @@ TEST(SplitReceived, FixedMessagesAreCutOutOfAGluedRead) {
     }
 }
 
+TEST_F(Dispatch, ChatFloodAddsBoundedLinesOfBoundedLength) {
+    // One hostile send: every "c:" used to add the whole text again, quadratic in its length.
+    std::string flood;
+    while (flood.size() < 8 * 1024) {
+        flood += "c:";
+    }
+    ProcessPeerText(g, view, flood);
+    EXPECT_EQ(view.chat.size(), static_cast<std::size_t>(kMaxChatLinesPerText));
+    std::size_t bytes = 0;
+    for (const std::string& line : view.chat) {
+        EXPECT_EQ(line.size(), kMaxPeerTextBytes);
+        bytes += line.size();
+    }
+    EXPECT_LE(bytes, kMaxChatLinesPerText * kMaxPeerTextBytes);
+    // The info text is held from the cut text too.
+    EXPECT_EQ(g.Hand[6].size(), 0u);
+    ProcessPeerText(g, view, "i:" + std::string(10000, 'x'));
+    EXPECT_EQ(g.Hand[6].size(), kMaxPeerTextBytes - 2);
+
+    // Sane chat keeps one line per occurrence, as before.
+    view.chat.clear();
+    ProcessPeerText(g, view, "c:a c:b c:c");
+    EXPECT_EQ(view.chat, (std::vector<std::string>{"  a c:b c:c", "  a   b c:c", "  a   b   c"}));
+}
+
+TEST(SplitReceived, LongTextsAreCutButFixedMessagesAroundThemStayWhole) {
+    const std::string turn = ComposeTurnMessage(PlaceholderOpponentStats(), PlaceholderOpponentStats());
+    const std::string chat = "c:" + std::string(50000, 'z');
+    const auto parts = SplitReceivedText(chat + turn + chat);
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts[0], chat.substr(0, kMaxPeerTextBytes));
+    EXPECT_EQ(parts[1], turn);
+    EXPECT_EQ(parts[2], chat.substr(0, kMaxPeerTextBytes));
+}
+
+TEST(SplitReceived, EveryCutOfAFixedMessageIsUnfinishedButJunkIsNot) {
+    const std::string turn = ComposeTurnMessage(PlaceholderOpponentStats(), PlaceholderOpponentStats());
+    const std::string start = ComposeStartMessage(PlaceholderOpponentStats());
+    for (const std::string* whole : {&turn, &start}) {
+        for (std::size_t cut = 1; cut < whole->size(); ++cut) {
+            EXPECT_TRUE(IsUnfinishedFixedMessage(whole->substr(0, cut))) << cut;
+        }
+        EXPECT_FALSE(IsUnfinishedFixedMessage(*whole));
+    }
+    for (const char* junk : {"c", "x", "m:0a", "f:-x", "mm", ""}) {
+        EXPECT_FALSE(IsUnfinishedFixedMessage(junk)) << junk;
+    }
+}
+
 TEST_F(Dispatch, ChatFromTheChatLineReplacesTheWaitingText) {
     EXPECT_FALSE(ComposeChat(g, view, ""));
     EXPECT_TRUE(g.OutBuffer.empty());

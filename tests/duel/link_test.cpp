@@ -2,6 +2,7 @@
 // errors, and whole duels between two headless copies in one process.
 
 #include "duel/codec.h"
+#include "duel/dispatch.h"
 #include "duel/peerlink.h"
 #include "duel/pollloop.h"
 #include "testing/headlessduel.h"
@@ -78,12 +79,37 @@ TEST_F(LinkPair, AChatAndATurnInOneWriteAreTwoEntriesAndTheTurnIsKept) {
 TEST_F(LinkPair, ATurnMessageSplitAcrossTwoReadsArrivesWhole) {
     Connect();
     const std::string turn = ComposeTurnMessage(PlaceholderOpponentStats(), PlaceholderOpponentStats());
-    host->SendToPeer(turn.substr(0, 40));
-    QTest::qWait(30);
-    EXPECT_FALSE(joiner->HasReceived());
-    host->SendToPeer(turn.substr(40));
-    EXPECT_EQ(Receive(*joiner), turn);
-    EXPECT_FALSE(joiner->HasReceived());
+    const std::string start = ComposeStartMessage(PlaceholderOpponentStats());
+    // A cut right after the first letter ("m" or "f") as well as later ones.
+    for (const std::string* whole : {&turn, &start}) {
+        for (const std::size_t cut : {std::size_t{1}, std::size_t{2}, std::size_t{40}}) {
+            SCOPED_TRACE(whole->substr(0, 2) + " cut after " + std::to_string(cut));
+            host->SendToPeer(whole->substr(0, cut));
+            QTest::qWait(30);
+            EXPECT_FALSE(joiner->HasReceived());
+            host->SendToPeer(whole->substr(cut));
+            EXPECT_EQ(Receive(*joiner), *whole);
+            EXPECT_FALSE(joiner->HasReceived());
+        }
+    }
+}
+
+TEST_F(LinkPair, AChatFloodArrivesAsBoundedTextsAndTheNextTurnStillCounts) {
+    Connect();
+    std::string flood;
+    while (flood.size() < 64 * 1024) {
+        flood += "c:";
+    }
+    const std::string turn = ComposeTurnMessage(PlaceholderOpponentStats(), PlaceholderOpponentStats());
+    host->SendToPeer(flood);
+    host->SendToPeer(turn);
+    std::vector<std::string> texts;
+    while (texts.empty() || texts.back() != turn) {
+        const std::string text = Receive(*joiner);
+        ASSERT_FALSE(text.empty());
+        EXPECT_LE(text.size(), kMaxPeerTextBytes);
+        texts.push_back(text);
+    }
 }
 
 TEST_F(LinkPair, ASecondPeerIsRefusedAndTheDuelGoesOn) {
@@ -124,13 +150,15 @@ TEST_F(LinkPair, PeerLeavingRunsTheDisconnectEventsOnly) {
 
 TEST(LinkErrors, EmptyBadAndUnreachableAddressesAreReported) {
     GameState g;
-    PeerLink link(g, test::FreePort());
+    test::RefusingPort nobody;
+    PeerLink link(g, nobody.Port());
     QSignalSpy errors(&link, &PeerLink::socketError);
 
     EXPECT_FALSE(link.JoinDuel(QString()));
     EXPECT_FALSE(link.JoinDuel(QStringLiteral("example.org")));
     ASSERT_EQ(errors.count(), 2);
     EXPECT_EQ(errors.at(0).at(0).toString(), QStringLiteral("No address specified"));
+    EXPECT_EQ(errors.at(1).at(0).toString(), QStringLiteral("«example.org» не адрес IPv4: введите четыре числа через точку"));
 
     EXPECT_TRUE(link.JoinDuel(QStringLiteral("127.0.0.1")));
     ASSERT_TRUE(errors.wait(kWaitMs));
@@ -148,6 +176,7 @@ TEST(LinkErrors, APortThatCannotBeBoundNamesThePortAndTheFix) {
     const QString text = errors.at(0).at(0).toString();
     EXPECT_TRUE(text.contains(QString::number(taken.serverPort()))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("DuelPort"))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Не удаётся открыть порт дуэли"))) << text.toStdString();
 }
 
 TEST(PollLoopTick, HandlesReceivedTextBeforeSendingWhatWaits) {

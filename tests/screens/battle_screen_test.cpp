@@ -262,5 +262,14 @@ TEST_F(BattleScreen, PeerTextsReachTheChatListAndTheOpponentsPortrait) {
     EXPECT_TRUE(c.errors.texts.empty());
 }
 
+TEST_F(BattleScreen, TheChatListKeepsOnlyItsLatestLines) {
+    for (int i = 0; i < 3 * kChatListMaxLines; ++i) {
+        ProcessPeerText(c.game, *form, "c:" + std::to_string(i));
+    }
+    ASSERT_EQ(form->ListBox1->Count(), kChatListMaxLines);
+    EXPECT_EQ(form->ListBox1->Line(0), "  " + std::to_string(2 * kChatListMaxLines));
+    EXPECT_EQ(form->ListBox1->Line(kChatListMaxLines - 1), "  " + std::to_string(3 * kChatListMaxLines - 1));
+}
+
 } // namespace
 } // namespace zel

@@ -24,6 +24,12 @@ namespace {
 
 using test::WorkingDirectory;
 
+void TempWrite(const char* name, const std::string& bytes) {
+    QFile file(QString::fromLatin1(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
 std::string LoadError(const std::string& fileName) {
     PictureBox box(nullptr);
     try {
@@ -95,6 +101,14 @@ TEST(ListBoxControl, ReadsAndWritesWindows1251LinesExactly) {
 
     EXPECT_THROW(list.LoadFromFile("none.txt"), GameError);
     EXPECT_EQ(list.Count(), 4); // a missing file changes nothing
+}
+
+TEST(ListBoxControl, TheShopListEndsLinesAtCrLfALoneLfOrALoneCr) {
+    WorkingDirectory dir;
+    TempWrite("allkatds.txt", "Miners\rRedBook\r\nBigBild\n\rMagikMan\r");
+    ListBox list(nullptr, 0, 0, 100, 100);
+    list.LoadFromFile("allkatds.txt");
+    EXPECT_EQ(list.Lines(), (std::vector<std::string>{"Miners", "RedBook", "BigBild", "", "MagikMan"}));
 }
 
 TEST(ListBoxControl, IndexOutOfBoundsCarriesTheIndex) {

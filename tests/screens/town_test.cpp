@@ -3,6 +3,7 @@
 #include "screens/Cazino.h"
 #include "screens/Skola.h"
 #include "screens/book.h"
+#include "screens/home.h"
 #include "ui/controls.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,38 @@ TEST_F(Town, SpellbookBuyAndSellRestoreTheMoneyAndSaveKeepsTheLimits) {
     book.Handle([&] { book.Label4Click(); });
     EXPECT_EQ(c.errors.texts, std::vector<std::string>{"List index out of bounds (-1)"});
     EXPECT_EQ(book.ListBox1->Count(), 20);
+}
+
+TEST_F(Town, HomeSaveBeforeTheSpellbookWasOpenedKeepsTheOwnedCards) {
+    // The server's inventory, as a load would bring it; nothing in this run has loaded it yet.
+    c.account.LoadInventoryHook = [this] {
+        c.events.emplace_back("LoadInventory");
+        c.game.Inventory[0] = test::FixtureCardName(3);
+        c.game.Inventory[1] = test::FixtureCardName(4);
+        c.game.Inventory[2] = kInventoryTerminator;
+    };
+    c.account.LoadDeckHook = [this] {
+        for (int i = 0; i < kDeckSize; ++i) {
+            c.game.Deck[static_cast<std::size_t>(i)] = test::FixtureCardName(i % 8 + 1);
+        }
+    };
+    std::array<std::string, 3> savedInventory;
+    c.account.SaveInventoryHook = [&] { std::copy_n(c.game.Inventory.begin(), 3, savedInventory.begin()); };
+    c.account.SaveDeckHook = [] {};
+    TForm9& home = *c.screens.Form9;
+    home.SpeedButton1Click(); // "Загрузить"
+    home.Button4Click();      // "Сохранить"
+    EXPECT_EQ(savedInventory, (std::array<std::string, 3>{test::FixtureCardName(3), test::FixtureCardName(4), ";"}));
+    EXPECT_TRUE(c.errors.texts.empty());
+}
+
+TEST_F(Town, TheSpellbooksListsShowTwentyOneRowsOfSeventeenPixels) {
+    TForm4& book = *c.screens.Form4;
+    for (int i = 0; i < 30; ++i) {
+        book.ListBox3->AddLine(test::FixtureCardName(i % 8 + 1));
+    }
+    EXPECT_EQ(book.ListBox3->visualItemRect(book.ListBox3->item(0)).height(), 17);
+    EXPECT_EQ(book.ListBox3->visualItemRect(book.ListBox3->item(20)).top(), 20 * 17);
 }
 
 } // namespace

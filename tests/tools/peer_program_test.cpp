@@ -22,7 +22,8 @@ namespace {
 
 constexpr int kWaitMs = 20000;
 
-using test::FreePort;
+using test::ReadPeerPort;
+using test::RefusingPort;
 
 QString LastLine(QProcess& p) {
     const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -46,13 +47,12 @@ struct PeerProcess {
 };
 
 TEST(PeerProgram, TwoPeersDuelToOppositeVerdictsAndSaveTheirRewards) {
-    const quint16 port = FreePort();
     PeerProcess host;
     PeerProcess joiner;
-    host.Start({QStringLiteral("--host")}, port);
-    // The host prints its port once it listens.
-    ASSERT_TRUE(host.process.waitForReadyRead(kWaitMs));
-    host.process.readLine();
+    host.Start({QStringLiteral("--host")}, 0);
+    // The host prints the port the system gave it once it listens.
+    const quint16 port = ReadPeerPort(host.process, kWaitMs);
+    ASSERT_NE(port, 0);
     joiner.Start({QStringLiteral("--join"), QStringLiteral("127.0.0.1")}, port);
 
     ASSERT_TRUE(host.process.waitForFinished(kWaitMs));
@@ -61,8 +61,8 @@ TEST(PeerProgram, TwoPeersDuelToOppositeVerdictsAndSaveTheirRewards) {
     EXPECT_EQ(joiner.process.exitCode(), 0) << joiner.process.readAllStandardError().toStdString();
     const QString h = LastLine(host.process);
     const QString j = LastLine(joiner.process);
-    EXPECT_TRUE((h == QStringLiteral("victory") && j == QStringLiteral("defeat")) ||
-                (h == QStringLiteral("defeat") && j == QStringLiteral("victory")))
+    EXPECT_TRUE((h == QStringLiteral("победа") && j == QStringLiteral("поражение")) ||
+                (h == QStringLiteral("поражение") && j == QStringLiteral("победа")))
         << h.toStdString() << " / " << j.toStdString();
     const TProfile hp = host.Profile().Profile;
     const TProfile jp = joiner.Profile().Profile;
@@ -73,7 +73,8 @@ TEST(PeerProgram, TwoPeersDuelToOppositeVerdictsAndSaveTheirRewards) {
 
 TEST(PeerProgram, NobodyListeningOrAPeerThatLeavesGivesExitCodeTwo) {
     PeerProcess lonely;
-    lonely.Start({QStringLiteral("--join"), QStringLiteral("127.0.0.1")}, FreePort());
+    const RefusingPort nobody;
+    lonely.Start({QStringLiteral("--join"), QStringLiteral("127.0.0.1")}, nobody.Port());
     ASSERT_TRUE(lonely.process.waitForFinished(kWaitMs));
     EXPECT_EQ(lonely.process.exitCode(), 2);
 
@@ -93,12 +94,34 @@ TEST(PeerProgram, NobodyListeningOrAPeerThatLeavesGivesExitCodeTwo) {
     EXPECT_EQ(joiner.Profile().Profile.Money, 30); // nothing was settled
 }
 
+TEST(PeerProgram, AHostWhosePortIsTakenSaysSoAndFails) {
+    QTcpServer taken;
+    ASSERT_TRUE(taken.listen(QHostAddress::AnyIPv4, 0));
+    PeerProcess host;
+    host.Start({QStringLiteral("--host")}, taken.serverPort());
+    ASSERT_TRUE(host.process.waitForFinished(kWaitMs));
+    EXPECT_EQ(host.process.exitCode(), 2);
+    EXPECT_TRUE(host.process.readAllStandardOutput().isEmpty()); // no "waiting" line, no verdict
+    const QString error = QString::fromUtf8(host.process.readAllStandardError());
+    EXPECT_TRUE(error.contains(QStringLiteral("Не удаётся открыть порт дуэли %1").arg(taken.serverPort())))
+        << error.toStdString();
+}
+
 TEST(PeerProgram, BadArgumentsAreRefused) {
-    QProcess p;
-    p.start(QStringLiteral(ZELLURIA_PEER), {QStringLiteral("--host"), QStringLiteral("--join"), QStringLiteral("1.2.3.4")});
-    ASSERT_TRUE(p.waitForFinished(kWaitMs));
-    EXPECT_NE(p.exitCode(), 0);
-    EXPECT_NE(p.exitCode(), 2);
+    const QStringList cases[] = {
+        {QStringLiteral("--host"), QStringLiteral("--join"), QStringLiteral("1.2.3.4")},
+        {QStringLiteral("--join"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"), QStringLiteral("0"),
+         QStringLiteral("--dir"), QStringLiteral(".")},
+        {QStringLiteral("--host"), QStringLiteral("--port"), QStringLiteral("65536"), QStringLiteral("--dir"),
+         QStringLiteral(".")},
+    };
+    for (const QStringList& args : cases) {
+        QProcess p;
+        p.start(QStringLiteral(ZELLURIA_PEER), args);
+        ASSERT_TRUE(p.waitForFinished(kWaitMs));
+        EXPECT_NE(p.exitCode(), 0) << args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_NE(p.exitCode(), 2) << args.join(QLatin1Char(' ')).toStdString();
+    }
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 //
 // WORKDIR holds "svoystvakart.ini", "koloda.txt" and "profil.txt". The peer works offline on
 // those local files, plays every turn with the simulator's strategy, saves the profile with
-// its reward, prints "victory" or "defeat" as its last line and exits 0; it exits 2 when the
-// link failed or the other side went away before the end.
+// its reward, prints "победа" or "поражение" as its last line and exits 0; it exits 2 when the
+// link failed (the port cannot be bound included) or the other side went away before the end.
+// A host prints "жду соединения на порту N" once it listens; with --port 0 it listens on a
+// port the system picks and N tells which, so that callers need not guess a free one.
 
 #include "account/profilefiles.h"
 #include "battle/cards.h"
@@ -30,7 +32,7 @@ constexpr int kExitUsage = 64;
 constexpr qint64 kCloseGraceMs = 3000;
 
 int Usage() {
-    std::cerr << "usage: zelluria-peer (--host | --join ADDRESS) [--port N] --dir WORKDIR\n";
+    std::cerr << "использование: zelluria-peer (--host | --join АДРЕС) [--port N] --dir ПАПКА\n";
     return kExitUsage;
 }
 
@@ -53,7 +55,7 @@ int main(int argc, char** argv) {
         } else if (arg == "--port" && hasValue) {
             bool ok = false;
             port = QString::fromLocal8Bit(argv[++i]).toInt(&ok);
-            if (!ok || port < 1 || port > 65535) {
+            if (!ok || port < 0 || port > 65535) {
                 return Usage();
             }
         } else if (arg == "--dir" && hasValue) {
@@ -62,11 +64,11 @@ int main(int argc, char** argv) {
             return Usage();
         }
     }
-    if (dir.isEmpty() || host == !joinAddress.isEmpty()) {
+    if (dir.isEmpty() || host == !joinAddress.isEmpty() || (!host && port == 0)) {
         return Usage();
     }
     if (!QDir::setCurrent(dir)) {
-        std::cerr << "cannot enter " << dir.toStdString() << "\n";
+        std::cerr << "нет папки " << dir.toStdString() << "\n";
         return Usage();
     }
 
@@ -98,12 +100,12 @@ int main(int argc, char** argv) {
         closing.start();
     });
     const bool started = host ? peer.Host() : peer.Join(joinAddress);
-    if (!started && peer.Outcome() == zel::HeadlessPeer::Result::Running) {
+    if (!started) {
         std::cerr << peer.LastError().toStdString() << "\n";
         return kExitLinkFailed;
     }
     if (host) {
-        std::cout << "waiting on port " << peer.Link().ListeningPort() << std::endl;
+        std::cout << "жду соединения на порту " << peer.Link().ListeningPort() << std::endl;
     }
     if (peer.Outcome() == zel::HeadlessPeer::Result::Running) {
         app.exec();
@@ -111,13 +113,13 @@ int main(int argc, char** argv) {
 
     switch (peer.Outcome()) {
     case zel::HeadlessPeer::Result::Victory:
-        std::cout << "victory" << std::endl;
+        std::cout << "победа" << std::endl;
         return 0;
     case zel::HeadlessPeer::Result::Defeat:
-        std::cout << "defeat" << std::endl;
+        std::cout << "поражение" << std::endl;
         return 0;
     default:
-        std::cerr << "link failed: " << peer.LastError().toStdString() << "\n";
+        std::cerr << "связь прервана: " << peer.LastError().toStdString() << "\n";
         return kExitLinkFailed;
     }
 }
