@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace zel {
 namespace {
 
@@ -45,30 +47,35 @@ struct PeerProcess {
     }
 };
 
-TEST(PeerProgram, TwoPeersDuelToOppositeVerdictsAndSaveTheirRewards) {
-    const quint16 port = FreePort();
-    PeerProcess host;
-    PeerProcess joiner;
-    host.Start({QStringLiteral("--host")}, port);
-    // The host prints its port once it listens.
-    ASSERT_TRUE(host.process.waitForReadyRead(kWaitMs));
-    host.process.readLine();
-    joiner.Start({QStringLiteral("--join"), QStringLiteral("127.0.0.1")}, port);
+TEST(PeerProgram, TwoPeersDuelToOppositeVerdictsAndSaveTheirRewardsAtAnyStrength) {
+    const QStringList asLeftOut;
+    const QStringList strong{QStringLiteral("--strength"), QStringLiteral("3")};
+    const QStringList weak{QStringLiteral("--strength"), QStringLiteral("1")};
+    for (const auto& [hostStrength, joinerStrength] : {std::pair{asLeftOut, asLeftOut}, std::pair{strong, weak}}) {
+        const quint16 port = FreePort();
+        PeerProcess host;
+        PeerProcess joiner;
+        host.Start(QStringList{QStringLiteral("--host")} + hostStrength, port);
+        // The host prints its port once it listens.
+        ASSERT_TRUE(host.process.waitForReadyRead(kWaitMs));
+        host.process.readLine();
+        joiner.Start(QStringList{QStringLiteral("--join"), QStringLiteral("127.0.0.1")} + joinerStrength, port);
 
-    ASSERT_TRUE(host.process.waitForFinished(kWaitMs));
-    ASSERT_TRUE(joiner.process.waitForFinished(kWaitMs));
-    EXPECT_EQ(host.process.exitCode(), 0) << host.process.readAllStandardError().toStdString();
-    EXPECT_EQ(joiner.process.exitCode(), 0) << joiner.process.readAllStandardError().toStdString();
-    const QString h = LastLine(host.process);
-    const QString j = LastLine(joiner.process);
-    EXPECT_TRUE((h == QStringLiteral("victory") && j == QStringLiteral("defeat")) ||
-                (h == QStringLiteral("defeat") && j == QStringLiteral("victory")))
-        << h.toStdString() << " / " << j.toStdString();
-    const TProfile hp = host.Profile().Profile;
-    const TProfile jp = joiner.Profile().Profile;
-    EXPECT_EQ(hp.Money + jp.Money, 30 + 30 + 7 + 3);
-    EXPECT_EQ(hp.Wins + jp.Wins, 1);
-    EXPECT_EQ(hp.Losses + jp.Losses, 1);
+        ASSERT_TRUE(host.process.waitForFinished(kWaitMs));
+        ASSERT_TRUE(joiner.process.waitForFinished(kWaitMs));
+        EXPECT_EQ(host.process.exitCode(), 0) << host.process.readAllStandardError().toStdString();
+        EXPECT_EQ(joiner.process.exitCode(), 0) << joiner.process.readAllStandardError().toStdString();
+        const QString h = LastLine(host.process);
+        const QString j = LastLine(joiner.process);
+        EXPECT_TRUE((h == QStringLiteral("victory") && j == QStringLiteral("defeat")) ||
+                    (h == QStringLiteral("defeat") && j == QStringLiteral("victory")))
+            << h.toStdString() << " / " << j.toStdString();
+        const TProfile hp = host.Profile().Profile;
+        const TProfile jp = joiner.Profile().Profile;
+        EXPECT_EQ(hp.Money + jp.Money, 30 + 30 + 7 + 3);
+        EXPECT_EQ(hp.Wins + jp.Wins, 1);
+        EXPECT_EQ(hp.Losses + jp.Losses, 1);
+    }
 }
 
 TEST(PeerProgram, NobodyListeningOrAPeerThatLeavesGivesExitCodeTwo) {
@@ -99,6 +106,38 @@ TEST(PeerProgram, BadArgumentsAreRefused) {
     ASSERT_TRUE(p.waitForFinished(kWaitMs));
     EXPECT_NE(p.exitCode(), 0);
     EXPECT_NE(p.exitCode(), 2);
+}
+
+TEST(PeerProgram, StrengthIsOneTwoOrThreeAndAnythingElseIsRefusedBeforeConnecting) {
+    // A taken strength gets as far as the link (nobody listens: exit code 2); a refused one
+    // stops at the usage, with a line that says what is wrong.
+    const quint16 port = FreePort();
+    const struct {
+        QStringList strength;
+        bool taken;
+    } cases[] = {
+        {{QStringLiteral("--strength"), QStringLiteral("1")}, true},
+        {{QStringLiteral("--strength"), QStringLiteral("3")}, true},
+        {{}, true},
+        {{QStringLiteral("--strength"), QStringLiteral("0")}, false},
+        {{QStringLiteral("--strength"), QStringLiteral("4")}, false},
+        {{QStringLiteral("--strength"), QStringLiteral("strong")}, false},
+        {{QStringLiteral("--strength"), QString()}, false},
+        {{QStringLiteral("--strength")}, false},
+    };
+    for (const auto& c : cases) {
+        PeerProcess peer;
+        peer.Start(QStringList{QStringLiteral("--join"), QStringLiteral("127.0.0.1")} + c.strength, port);
+        ASSERT_TRUE(peer.process.waitForFinished(kWaitMs));
+        const std::string said = peer.process.readAllStandardError().toStdString();
+        if (c.taken) {
+            EXPECT_EQ(peer.process.exitCode(), 2) << c.strength.join(QLatin1Char(' ')).toStdString() << ": " << said;
+        } else {
+            EXPECT_NE(peer.process.exitCode(), 0) << c.strength.join(QLatin1Char(' ')).toStdString();
+            EXPECT_NE(peer.process.exitCode(), 2) << c.strength.join(QLatin1Char(' ')).toStdString();
+            EXPECT_NE(said.find("usage"), std::string::npos) << said;
+        }
+    }
 }
 
 } // namespace
