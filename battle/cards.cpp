@@ -4,6 +4,7 @@
 #include "core/textfile.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zel {
 
@@ -14,36 +15,6 @@ constexpr std::size_t kPricePos = 58;
 } // namespace
 
 int ParseThreeCharField(const std::string& field) { return StrToInt(field); }
-
-namespace {
-
-// Every field a value can have, -99 to 999: a turn message writes 36 of them, and the duel
-// simulator writes millions.
-struct FieldTable {
-    static constexpr int kLow = -99;
-    static constexpr int kHigh = 999;
-    std::array<std::array<char, 3>, kHigh - kLow + 1> text{};
-    constexpr FieldTable() {
-        for (int v = kLow; v <= kHigh; ++v) {
-            const int magnitude = v < 0 ? -v : v;
-            auto& f = text[static_cast<std::size_t>(v - kLow)];
-            f[0] = v < 0 ? '-' : static_cast<char>('0' + magnitude / 100);
-            f[1] = static_cast<char>('0' + magnitude / 10 % 10);
-            f[2] = static_cast<char>('0' + magnitude % 10);
-        }
-    }
-};
-constexpr FieldTable kFields;
-
-} // namespace
-
-void WriteThreeCharField(char* out, std::int32_t value) {
-    const std::int32_t v = std::clamp<std::int32_t>(value, FieldTable::kLow, FieldTable::kHigh);
-    const auto& f = kFields.text[static_cast<std::size_t>(v - FieldTable::kLow)];
-    out[0] = f[0];
-    out[1] = f[1];
-    out[2] = f[2];
-}
 
 std::string FormatThreeCharField(std::int32_t value) {
     std::string field(3, '0');
@@ -84,18 +55,25 @@ std::string FormatDefinitionLine(const TSvoystvaKart& card) {
 
 void LoadCardCatalogue(TCardCatalogue& catalogue, const std::string& fileName) {
     LineReader reader = LineReader::Open(fileName);
-    for (auto& card : catalogue) {
-        card.Name = reader.Next();
-        const std::size_t lineNumber = reader.LineNumber() + 1;
-        const std::string& definition = reader.Next();
-        if (definition.size() < static_cast<std::size_t>(kDefinitionLineLength)) {
-            // A short line cannot carry all its fields; name the card and the line rather
-            // than reading past its end.
-            throw GameError("Card '" + card.Name + "': definition line " + std::to_string(lineNumber) +
-                            " is shorter than 61 characters");
+    try {
+        for (auto& card : catalogue) {
+            card.Name = reader.Next();
+            const std::size_t lineNumber = reader.LineNumber() + 1;
+            const std::string& definition = reader.Next();
+            if (definition.size() < static_cast<std::size_t>(kDefinitionLineLength)) {
+                // A short line cannot carry all its fields; name the card and the line rather
+                // than reading past its end.
+                throw GameError("Card '" + card.Name + "': definition line " + std::to_string(lineNumber) +
+                                " is shorter than 61 characters");
+            }
+            ParseDefinitionLine(definition, card);
         }
-        ParseDefinitionLine(definition, card);
+    } catch (...) {
+        // The entries read before the failure stay, and must be found.
+        catalogue.IndexNames();
+        throw;
     }
+    catalogue.IndexNames();
 }
 
 void LoadCardTexts(TCardTexts& texts, const std::string& fileName) {
@@ -107,9 +85,101 @@ void LoadCardTexts(TCardTexts& texts, const std::string& fileName) {
     }
 }
 
+namespace {
+
+// The first and the last eight bytes and the length: enough to tell the names apart in a
+// table this small (names of one family differ in their last letters), and a few
+// instructions instead of a loop over every byte. A hit is confirmed by the whole name anyway.
+std::size_t HashName(const std::string& name) {
+    const std::size_t n = name.size();
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    if (n >= sizeof head) {
+        std::memcpy(&head, name.data(), sizeof head);
+        std::memcpy(&tail, name.data() + n - sizeof tail, sizeof tail);
+    } else {
+        std::memcpy(&head, name.data(), n);
+    }
+    const std::uint64_t h = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ n;
+    return static_cast<std::size_t>(h ^ (h >> 29) ^ (h >> 47));
+}
+
+// Exact byte-for-byte equality, eight bytes at a time: card names are short, and the library
+// compare costs more in its call than in its work.
+bool SameName(const std::string& a, const std::string& b) {
+    const std::size_t n = a.size();
+    if (n != b.size()) {
+        return false;
+    }
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x = 0;
+        std::uint64_t y = 0;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y) {
+            return false;
+        }
+    }
+    for (; i < n; ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void CardNameIndex::Build(const std::array<TSvoystvaKart, kCardKinds>& entries) {
+    slots_.fill(0);
+    tags_.fill(0);
+    next_.fill(static_cast<std::int8_t>(kNone));
+    // Walking backwards leaves each name's first entry in the table and chains the later ones
+    // behind it, so matches come out in catalogue order.
+    for (int e = kCardKinds - 1; e >= 0; --e) {
+        const std::string& name = entries[static_cast<std::size_t>(e)].Name;
+        const std::size_t hash = HashName(name);
+        for (std::size_t s = hash & (kSlots - 1);; s = (s + 1) & (kSlots - 1)) {
+            if (slots_[s] == 0) {
+                slots_[s] = static_cast<std::int8_t>(e + 1);
+                tags_[s] = static_cast<std::uint32_t>(hash >> 32);
+                break;
+            }
+            const int other = slots_[s] - 1;
+            if (entries[static_cast<std::size_t>(other)].Name == name) {
+                next_[static_cast<std::size_t>(e)] = static_cast<std::int8_t>(other);
+                slots_[s] = static_cast<std::int8_t>(e + 1);
+                break;
+            }
+        }
+    }
+    built_ = true;
+}
+
+int CardNameIndex::First(const std::array<TSvoystvaKart, kCardKinds>& entries, const std::string& name) const {
+    const std::size_t hash = HashName(name);
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
+    for (std::size_t s = hash & (kSlots - 1); slots_[s] != 0; s = (s + 1) & (kSlots - 1)) {
+        const int e = slots_[s] - 1;
+        if (tags_[s] == tag && SameName(entries[static_cast<std::size_t>(e)].Name, name)) {
+            return e;
+        }
+    }
+    return kNone;
+}
+
 const TSvoystvaKart* FindCard(const TCardCatalogue& catalogue, const std::string& name) {
+    if (catalogue.index.Built()) {
+        const int e = catalogue.index.First(catalogue, name);
+        if (e != CardNameIndex::kNone) {
+            return &catalogue[static_cast<std::size_t>(e)];
+        }
+    }
+    // Not in the index: absent, or an entry was written by hand since it was built.
     for (const auto& card : catalogue) {
         if (card.Name == name) {
+            catalogue.IndexNames();
             return &card;
         }
     }

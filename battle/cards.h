@@ -2,10 +2,14 @@
 // The card catalogue: the 57 card definitions of "svoystvakart.ini" (rules) and the 57 card
 // text records of "karti.txt" (faces). Everywhere else a card is held by its name only and
 // found here by exact, case-sensitive comparison. Loading only; playing a card is kartprocedure.
+// Card play and the strategies look names up thousands of times a second, so the catalogue
+// keeps a small hash index of its names, built when it loads.
 
 #include "battle/stats.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace zel {
@@ -30,7 +34,34 @@ struct TKarta {
     std::string& Line(int n) { return Lines[static_cast<std::size_t>(n - 1)]; }
 };
 
-using TCardCatalogue = std::array<TSvoystvaKart, kCardKinds>;
+// Hash index of the catalogue's names: slot -> first entry of that name, and per entry the
+// next entry carrying the same name. A hit is always confirmed by comparing the whole name,
+// so a hash collision never matches the wrong card.
+class CardNameIndex {
+public:
+    static constexpr int kNone = -1;
+    void Build(const std::array<TSvoystvaKart, kCardKinds>& entries);
+    bool Built() const { return built_; }
+    // First entry named `name`, or kNone when the index knows no such name.
+    int First(const std::array<TSvoystvaKart, kCardKinds>& entries, const std::string& name) const;
+    int Next(int entry) const { return next_[static_cast<std::size_t>(entry)]; }
+
+private:
+    static constexpr std::size_t kSlots = 256; // a power of two, over four times the entries
+    std::array<std::int8_t, kSlots> slots_{};  // entry + 1; 0 is an empty slot
+    std::array<std::uint32_t, kSlots> tags_{}; // part of the name's hash, to skip most compares
+    std::array<std::int8_t, kCardKinds> next_{};
+    bool built_ = false;
+};
+
+// The 57 definitions in file order, plus the index of their names. Entries may be written by
+// hand (tests do): a name the index misses is looked for entry by entry and, when found, the
+// index is rebuilt; code that gives an entry a name another entry already carries calls
+// IndexNames() before the next lookup, or the second entry stays unseen.
+struct TCardCatalogue : std::array<TSvoystvaKart, kCardKinds> {
+    void IndexNames() const { index.Build(*this); }
+    mutable CardNameIndex index;
+};
 using TCardTexts = std::array<TKarta, kCardKinds>;
 
 // Reads "svoystvakart.ini" from the working directory into `catalogue`, entries in file order.
@@ -55,10 +86,49 @@ int ParseThreeCharField(const std::string& field);
 // zeros, -1..-99 as "-" and two digits. Values beyond that range are clamped so that a field
 // can never spill into its neighbour.
 std::string FormatThreeCharField(std::int32_t value);
-void WriteThreeCharField(char* out, std::int32_t value); // writes exactly three characters
+
+namespace detail {
+// Every field a value can have, -99 to 999: a turn message writes 36 of them, and the duel
+// simulator writes millions, so they are looked up rather than worked out.
+struct FieldTable {
+    static constexpr int kLow = -99;
+    static constexpr int kHigh = 999;
+    std::array<std::array<char, 3>, kHigh - kLow + 1> text{};
+    constexpr FieldTable() {
+        for (int v = kLow; v <= kHigh; ++v) {
+            const int magnitude = v < 0 ? -v : v;
+            auto& f = text[static_cast<std::size_t>(v - kLow)];
+            f[0] = v < 0 ? '-' : static_cast<char>('0' + magnitude / 100);
+            f[1] = static_cast<char>('0' + magnitude / 10 % 10);
+            f[2] = static_cast<char>('0' + magnitude % 10);
+        }
+    }
+};
+inline constexpr FieldTable kFieldTable;
+} // namespace detail
+
+// Writes exactly three characters.
+inline void WriteThreeCharField(char* out, std::int32_t value) {
+    using detail::FieldTable;
+    const std::int32_t v = std::clamp<std::int32_t>(value, FieldTable::kLow, FieldTable::kHigh);
+    const auto& f = detail::kFieldTable.text[static_cast<std::size_t>(v - FieldTable::kLow)];
+    out[0] = f[0];
+    out[1] = f[1];
+    out[2] = f[2];
+}
 
 // First entry whose name matches exactly, or nullptr.
 const TSvoystvaKart* FindCard(const TCardCatalogue& catalogue, const std::string& name);
+
+// Calls `act` with every entry whose name matches exactly, in catalogue order.
+template <typename Act> void ForEachCardNamed(const TCardCatalogue& catalogue, const std::string& name, Act act) {
+    if (const TSvoystvaKart* first = FindCard(catalogue, name)) {
+        for (int e = static_cast<int>(first - catalogue.data()); e != CardNameIndex::kNone;
+             e = catalogue.index.Next(e)) {
+            act(catalogue[static_cast<std::size_t>(e)]);
+        }
+    }
+}
 const TKarta* FindCardText(const TCardTexts& texts, const std::string& name);
 
 } // namespace zel

@@ -37,18 +37,32 @@ double Percent(std::int64_t a, std::int32_t stat) { return static_cast<double>(a
 
 } // namespace
 
-void ResolveCard(GameState& g, const TSvoystvaKart& card) {
-    TFighterStats& p = g.PlayerStats;
-    TFighterStats& o = g.OpponentStats;
-
+bool ApplyCardToStats(TFighterStats& p, TFighterStats& o, const TSvoystvaKart& card) {
     if (!CanAfford(p, card)) {
-        g.CardPlayed = false;
-        return;
+        return false;
     }
 
-    for (int k = 0; k < TFighterStats::kCount; ++k) {
-        p[k] += card.Deltas[k];
-    }
+    // Field by field rather than through the indexed view: the strategies resolve cards by the
+    // million, and plain member sums let the compiler add them in a few vector steps.
+    const TFighterStats& d = card.Deltas;
+    p.Life += d.Life;
+    p.Mana += d.Mana;
+    p.Stone += d.Stone;
+    p.Creatures += d.Creatures;
+    p.Defense1 += d.Defense1;
+    p.Defense2 += d.Defense2;
+    p.AntiAttack += d.AntiAttack;
+    p.ManaGrowth += d.ManaGrowth;
+    p.StoneGrowth += d.StoneGrowth;
+    p.CreatureGrowth += d.CreatureGrowth;
+    p.Defense1Growth += d.Defense1Growth;
+    p.Defense2Growth += d.Defense2Growth;
+    p.AntiAttackGrowth += d.AntiAttackGrowth;
+    p.LifeGrowth += d.LifeGrowth;
+    p.Vampirism1 += d.Vampirism1;
+    p.Vampirism1Growth += d.Vampirism1Growth;
+    p.Vampirism2 += d.Vampirism2;
+    p.Vampirism2Growth += d.Vampirism2Growth;
 
     if (card.Attack < 0) {
         const std::int64_t a = -static_cast<std::int64_t>(card.Attack);
@@ -63,7 +77,14 @@ void ResolveCard(GameState& g, const TSvoystvaKart& card) {
             p.Life += p.Vampirism2;
         }
     }
+    return true;
+}
 
+void ResolveCard(GameState& g, const TSvoystvaKart& card) {
+    if (!ApplyCardToStats(g.PlayerStats, g.OpponentStats, card)) {
+        g.CardPlayed = false;
+        return;
+    }
     if (card.TurnMark == "t") {
         EndTurn(g);
     }

@@ -10,6 +10,11 @@ namespace zel {
 // counter-attack and both vampirisms; a "t" card then ends the turn. Sets CardPlayed.
 void ResolveCard(GameState& g, const TSvoystvaKart& card);
 
+// Steps 1 to 3 of ResolveCard on two bare stat blocks, `player` playing: affordability, deltas
+// and the attack. True when the card was applied. ResolveCard is this plus the end of the turn
+// for a "t" card; the strategies try cards with it on copies, sending nothing.
+bool ApplyCardToStats(TFighterStats& player, TFighterStats& opponent, const TSvoystvaKart& card);
+
 // Adds the growth stats of PlayerStats to their base stats.
 void ApplyGrowth(TFighterStats& stats);
 inline void ApplyGrowth(GameState& g) { ApplyGrowth(g.PlayerStats); }

@@ -4,6 +4,7 @@
 #include "battle/turncycle.h"
 
 #include <algorithm>
+#include <array>
 
 namespace zel {
 
@@ -11,24 +12,38 @@ namespace {
 
 constexpr double kSettled = 1e6;
 
-// Worth of one point of each stat, in points of the opponent's tower. Growth is worth what
-// it brings over a handful of turns; defences what they save against a middling attack.
-constexpr double kOwnLife = 1.0;
-constexpr double kOpponentLife = 1.4;
-constexpr double kResource = 0.45;
+// Worth of one point of each stat, in points of the opponent's tower.
+struct Weights {
+    double ownLife;
+    double opponentLife;
+    double resource;
+    double growth;
+    double defense1; // per percent, up to a full block
+    double defense2;
+    double antiAttack; // per percent
+    double lifeGrowth;
+    double defense1Growth;
+    double defense2Growth;
+    double antiAttackGrowth;
+    double vampirism1;
+    double vampirism1Growth;
+    double vampirism2;
+    double vampirism2Growth;
+};
+
+// Growth is worth what it brings over a handful of turns; defences what they save against a
+// middling attack.
+constexpr Weights kMiddleWeights{1.0, 1.4, 0.45, 3.5, 0.22, 2.2, 0.12, 7.0, 1.4, 9.0, 1.0, 0.12, 0.9, 1.6, 7.0};
+
+// The beginner sees the towers and what is in store, nothing that pays off later.
+constexpr Weights kWeakWeights{1.0, 1.4, 0.45, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+
+// Measured with the simulator against the middle strength: the tower ahead of the opponent's
+// and the store spent rather than kept; a whole turn's plan makes up for the rest.
+constexpr Weights kStrongWeights{1.0, 0.49, 0.225, 3.5, 0.22, 2.2, 0.12, 7.0, 0.7, 9.0, 1.0, 0.12, 0.9, 1.6, 7.0};
+
+// A store beyond what the dearest cards cost buys nothing more.
 constexpr int kUsefulStore = 40;
-constexpr double kGrowth = 3.5;
-constexpr double kDefense1 = 0.22;  // per percent, up to a full block
-constexpr double kDefense2 = 2.2;
-constexpr double kAntiAttack = 0.12; // per percent
-constexpr double kLifeGrowth = 7.0;
-constexpr double kDefense1Growth = 1.4;
-constexpr double kDefense2Growth = 9.0;
-constexpr double kAntiAttackGrowth = 1.0;
-constexpr double kVampirism1 = 0.12;
-constexpr double kVampirism1Growth = 0.9;
-constexpr double kVampirism2 = 1.6;
-constexpr double kVampirism2Growth = 7.0;
 
 // With nothing worth playing the strategy still plays the least harmful card: a hand of cards
 // it never wants would otherwise stay in the hand for the rest of the duel.
@@ -38,27 +53,19 @@ constexpr double kCycleTolerance = -2.5;
 // is played ahead of it: it gives up the rest of the turn.
 constexpr double kEndTurnMargin = 0.5;
 
-} // namespace
-
-bool PreviewCard(const TFighterStats& player, const TFighterStats& opponent, const TSvoystvaKart& card,
-                 TFighterStats& p, TFighterStats& o) {
-    if (!CanAfford(player, card)) {
-        return false;
+int MaxPlays(StrategyStrength strength) {
+    switch (strength) {
+    case StrategyStrength::Weak:
+        return 2; // a beginner leaves much of the store unspent
+    case StrategyStrength::Middle:
+        break;
+    case StrategyStrength::Strong:
+        return 8;
     }
-    // The real resolution on a scratch duel with the do-nothing host, so the preview can never
-    // disagree with the rules; a card that ends the turn settles only the scratch duel.
-    static thread_local GameState scratch;
-    scratch.PlayerStats = player;
-    scratch.OpponentStats = opponent;
-    scratch.MyTurn = true;
-    scratch.BattleOver = false;
-    ResolveCard(scratch, card);
-    p = scratch.PlayerStats;
-    o = scratch.OpponentStats;
-    return true;
+    return kStrategyMaxPlaysPerTurn;
 }
 
-double EvaluatePosition(const TFighterStats& p, const TFighterStats& o) {
+double Evaluate(const Weights& w, const TFighterStats& p, const TFighterStats& o) {
     // The tower checks in the order the outcome applies them.
     switch (JudgeTowers(p, o)) {
     case Outcome::Victory:
@@ -68,25 +75,35 @@ double EvaluatePosition(const TFighterStats& p, const TFighterStats& o) {
     case Outcome::None:
         break;
     }
-    double v = kOwnLife * p.Life - kOpponentLife * o.Life;
-    // A store beyond what the dearest cards cost buys nothing more.
-    v += kResource * (std::clamp(p.Mana, 0, kUsefulStore) + std::clamp(p.Stone, 0, kUsefulStore) +
-                      std::clamp(p.Creatures, 0, kUsefulStore));
-    v += kGrowth * (p.ManaGrowth + p.StoneGrowth + p.CreatureGrowth);
-    v += kDefense1 * std::clamp(p.Defense1, 0, 100) + kDefense2 * p.Defense2;
-    v += kAntiAttack * std::clamp(p.AntiAttack, 0, 100);
-    v += kLifeGrowth * p.LifeGrowth + kDefense1Growth * p.Defense1Growth + kDefense2Growth * p.Defense2Growth;
-    v += kAntiAttackGrowth * p.AntiAttackGrowth;
-    v += kVampirism1 * p.Vampirism1 + kVampirism1Growth * p.Vampirism1Growth;
-    v += kVampirism2 * p.Vampirism2 + kVampirism2Growth * p.Vampirism2Growth;
+    double v = w.ownLife * p.Life - w.opponentLife * o.Life;
+    v += w.resource * (std::clamp(p.Mana, 0, kUsefulStore) + std::clamp(p.Stone, 0, kUsefulStore) +
+                       std::clamp(p.Creatures, 0, kUsefulStore));
+    v += w.growth * (p.ManaGrowth + p.StoneGrowth + p.CreatureGrowth);
+    v += w.defense1 * std::clamp(p.Defense1, 0, 100) + w.defense2 * p.Defense2;
+    v += w.antiAttack * std::clamp(p.AntiAttack, 0, 100);
+    v += w.lifeGrowth * p.LifeGrowth + w.defense1Growth * p.Defense1Growth + w.defense2Growth * p.Defense2Growth;
+    v += w.antiAttackGrowth * p.AntiAttackGrowth;
+    v += w.vampirism1 * p.Vampirism1 + w.vampirism1Growth * p.Vampirism1Growth;
+    v += w.vampirism2 * p.Vampirism2 + w.vampirism2Growth * p.Vampirism2Growth;
     return v;
 }
 
-int ChooseCardSlot(const GameState& g, int playsThisTurn) {
-    if (playsThisTurn >= kStrategyMaxPlaysPerTurn) {
-        return 0;
+bool EndsTurn(const TSvoystvaKart& card) { return card.TurnMark == "t"; }
+
+using HandCards = std::array<const TSvoystvaKart*, kHandSize>;
+
+HandCards LookUpHand(const GameState& g) {
+    HandCards cards{};
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        cards[i] = FindCard(g.CardCatalogue, g.Hand[i]);
     }
-    const double now = EvaluatePosition(g.PlayerStats, g.OpponentStats);
+    return cards;
+}
+
+// One card at a time: the best gain now, a turn-ending card only when it clearly beats the
+// rest.
+int ChooseGreedy(const GameState& g, const HandCards& cards, const Weights& w) {
+    const double now = Evaluate(w, g.PlayerStats, g.OpponentStats);
     int bestPlain = 0;
     double bestPlainGain = 0.0;
     int bestEnding = 0;
@@ -94,18 +111,23 @@ int ChooseCardSlot(const GameState& g, int playsThisTurn) {
     int leastHarm = 0;
     double leastHarmGain = kCycleTolerance;
     for (int slot = 1; slot <= kHandSize; ++slot) {
-        const TSvoystvaKart* card = FindCard(g.CardCatalogue, g.Hand[static_cast<std::size_t>(slot - 1)]);
-        TFighterStats p;
-        TFighterStats o;
-        if (card == nullptr || !PreviewCard(g.PlayerStats, g.OpponentStats, *card, p, o)) {
+        const TSvoystvaKart* card = cards[static_cast<std::size_t>(slot - 1)];
+        if (card == nullptr || !CanAfford(g.PlayerStats, *card)) {
             continue;
         }
-        const double gain = EvaluatePosition(p, o) - now;
+        // A second copy of a card in hand gains what the first did; the first keeps the choice.
+        if (std::find(cards.begin(), cards.begin() + (slot - 1), card) != cards.begin() + (slot - 1)) {
+            continue;
+        }
+        TFighterStats p = g.PlayerStats;
+        TFighterStats o = g.OpponentStats;
+        ApplyCardToStats(p, o, *card);
+        const double gain = Evaluate(w, p, o) - now;
         if (gain > leastHarmGain) {
             leastHarmGain = gain;
             leastHarm = slot;
         }
-        if (card->TurnMark == "t") {
+        if (EndsTurn(*card)) {
             if (gain > bestEndingGain) {
                 bestEndingGain = gain;
                 bestEnding = slot;
@@ -125,23 +147,170 @@ int ChooseCardSlot(const GameState& g, int playsThisTurn) {
     return bestPlain;
 }
 
-void PlayStrategyTurn(GameState& g, const std::function<void(const std::string&)>& onPlayed) {
+// The strong strength: a search over every order of the cards in hand for the rest of this
+// turn, each line judged where it leaves this side at the start of its next turn (both sides'
+// growth applied). Cards drawn during the turn are unknown until drawn; the search runs again
+// after every play.
+class TurnPlanner {
+public:
+    TurnPlanner(const HandCards& cards, int playsLeft) : cards_(cards), playsLeft_(playsLeft) {}
+
+    int Choose(const TFighterStats& p, const TFighterStats& o) {
+        Search(p, o, 0, 0, 0);
+        // As the middle strength does, a hand of cards none worth playing still turns over.
+        if (bestFirst_ == 0 && bestPlayFirst_ != 0 && bestPlayValue_ > stopValue_ + kCycleTolerance) {
+            return bestPlayFirst_;
+        }
+        return bestFirst_;
+    }
+
+private:
+    // `first` is the slot (1..6) the line started with, 0 for the line that plays nothing.
+    void Search(const TFighterStats& p, const TFighterStats& o, unsigned used, int depth, int first) {
+        // Of two winning lines the shorter one: the win is then taken before anything else.
+        const double stop = Judge(p, o);
+        Consider(stop >= kSettled / 2 ? stop - depth : stop, first);
+        if (depth >= playsLeft_ || stop >= kSettled / 2) {
+            return;
+        }
+        for (int i = 0; i < kHandSize; ++i) {
+            const TSvoystvaKart* card = cards_[static_cast<std::size_t>(i)];
+            if (card == nullptr || (used & (1u << i)) != 0 || !CanAfford(p, *card) || CopyBefore(i, used)) {
+                continue;
+            }
+            TFighterStats p2 = p;
+            TFighterStats o2 = o;
+            ApplyCardToStats(p2, o2, *card);
+            const int start = first == 0 ? i + 1 : first;
+            if (EndsTurn(*card)) {
+                const double value = Judge(p2, o2);
+                Consider(value >= kSettled / 2 ? value - (depth + 1) : value, start);
+            } else {
+                Search(p2, o2, used | (1u << i), depth + 1, start);
+            }
+        }
+    }
+
+    // An unplayed copy of the same card in an earlier slot leads to the very same lines.
+    bool CopyBefore(int i, unsigned used) const {
+        for (int j = 0; j < i; ++j) {
+            if ((used & (1u << j)) == 0 && cards_[static_cast<std::size_t>(j)] == cards_[static_cast<std::size_t>(i)]) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void Consider(double value, int first) {
+        if (first == 0) {
+            stopValue_ = value;
+        } else if (value > bestPlayValue_) {
+            bestPlayValue_ = value;
+            bestPlayFirst_ = first;
+        }
+        if (value > bestValue_) {
+            bestValue_ = value;
+            bestFirst_ = first;
+        }
+    }
+
+    // The end of this turn, settled there or seen from the start of the next own turn.
+    static double Judge(const TFighterStats& pEnd, const TFighterStats& oEnd) {
+        const double now = Evaluate(kStrongWeights, pEnd, oEnd);
+        if (now >= kSettled / 2 || now <= -kSettled / 2) {
+            return now;
+        }
+        TFighterStats p = pEnd;
+        TFighterStats o = oEnd;
+        ApplyGrowth(o);
+        ApplyGrowth(p);
+        return Evaluate(kStrongWeights, p, o);
+    }
+
+    HandCards cards_;
+    int playsLeft_;
+    double bestValue_ = -2 * kSettled;
+    int bestFirst_ = 0;
+    double stopValue_ = 0;
+    double bestPlayValue_ = -2 * kSettled;
+    int bestPlayFirst_ = 0;
+};
+
+} // namespace
+
+std::optional<StrategyStrength> ParseStrategyStrength(std::string_view text) {
+    if (text == "1") {
+        return StrategyStrength::Weak;
+    }
+    if (text == "2") {
+        return StrategyStrength::Middle;
+    }
+    if (text == "3") {
+        return StrategyStrength::Strong;
+    }
+    return std::nullopt;
+}
+
+bool PreviewCard(const TFighterStats& player, const TFighterStats& opponent, const TSvoystvaKart& card,
+                 TFighterStats& p, TFighterStats& o) {
+    p = player;
+    o = opponent;
+    return ApplyCardToStats(p, o, card);
+}
+
+double EvaluatePosition(const TFighterStats& p, const TFighterStats& o) { return Evaluate(kMiddleWeights, p, o); }
+
+namespace {
+
+int ChooseFromHand(const GameState& g, const HandCards& cards, int playsThisTurn, StrategyStrength strength) {
+    if (playsThisTurn >= MaxPlays(strength)) {
+        return 0;
+    }
+    switch (strength) {
+    case StrategyStrength::Weak:
+        return ChooseGreedy(g, cards, kWeakWeights);
+    case StrategyStrength::Middle:
+        break;
+    case StrategyStrength::Strong:
+        return TurnPlanner(cards, MaxPlays(strength) - playsThisTurn).Choose(g.PlayerStats, g.OpponentStats);
+    }
+    return ChooseGreedy(g, cards, kMiddleWeights);
+}
+
+} // namespace
+
+int ChooseCardSlot(const GameState& g, int playsThisTurn, StrategyStrength strength) {
+    return ChooseFromHand(g, LookUpHand(g), playsThisTurn, strength);
+}
+
+void PlayStrategyTurn(GameState& g, StrategyStrength strength,
+                      const std::function<void(const std::string&)>& onPlayed) {
+    // The hand is looked up once; after a play only the refilled slot changes.
+    HandCards cards = LookUpHand(g);
     for (int plays = 0; g.MyTurn && !g.BattleOver; ++plays) {
-        const int slot = ChooseCardSlot(g, plays);
+        const int slot = ChooseFromHand(g, cards, plays, strength);
         if (slot == 0) {
             break;
         }
-        const std::string name = g.Hand[static_cast<std::size_t>(slot - 1)];
-        PlayCard(g, slot);
-        if (g.CardPlayed && onPlayed) {
-            onPlayed(name);
+        const std::size_t i = static_cast<std::size_t>(slot - 1);
+        if (onPlayed) {
+            const std::string name = g.Hand[i];
+            PlayCard(g, slot);
+            if (g.CardPlayed) {
+                onPlayed(name);
+            }
+        } else {
+            PlayCard(g, slot);
         }
+        cards[i] = FindCard(g.CardCatalogue, g.Hand[i]);
     }
     if (g.MyTurn && !g.BattleOver) {
         EndTurn(g);
     }
 }
 
-void PlayStrategyTurn(GameState& g) { PlayStrategyTurn(g, nullptr); }
+void PlayStrategyTurn(GameState& g, const std::function<void(const std::string&)>& onPlayed) {
+    PlayStrategyTurn(g, kDefaultStrength, onPlayed);
+}
 
 } // namespace zel

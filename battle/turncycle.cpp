@@ -50,11 +50,7 @@ void PlayCard(GameState& g, int slot) {
     // the previous play left in CardPlayed.
     g.CardPlayed = false;
     const std::string name = g.Hand[static_cast<std::size_t>(slot - 1)];
-    for (const auto& entry : g.CardCatalogue) {
-        if (entry.Name == name) {
-            ResolveCard(g, entry);
-        }
-    }
+    ForEachCardNamed(g.CardCatalogue, name, [&g](const TSvoystvaKart& entry) { ResolveCard(g, entry); });
     if (g.CardPlayed) {
         DrawCard(g, slot);
         g.Host->RedrawBattle();

@@ -11,16 +11,15 @@ std::string EncodeField(std::int32_t value) { return FormatThreeCharField(value)
 
 namespace {
 
-void AppendBlock(std::string& out, const TFighterStats& stats) {
-    std::size_t at = out.size();
-    out.resize(at + TFighterStats::kCount * kFieldLength);
-    for (int i = 0; i < TFighterStats::kCount; ++i, at += kFieldLength) {
-        WriteThreeCharField(out.data() + at, stats[i]);
+// Writes the 18 fields of `stats` from `out` on: 54 characters.
+void WriteBlock(char* out, const TFighterStats& stats) {
+    for (int i = 0; i < TFighterStats::kCount; ++i, out += kFieldLength) {
+        WriteThreeCharField(out, stats[i]);
     }
 }
 
 // The common shapes "ddd" and "-dd" without the general conversion; anything else falls back.
-bool ReadField(std::string_view field, int& value) {
+bool ReadField(const char* field, int& value) {
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
     if (digit(field[1]) && digit(field[2])) {
         const int low = (field[1] - '0') * 10 + (field[2] - '0');
@@ -33,17 +32,17 @@ bool ReadField(std::string_view field, int& value) {
             return true;
         }
     }
-    return TryStrToInt(field, value);
+    return TryStrToInt(std::string_view(field, kFieldLength), value);
 }
 
 bool DecodeFields(const std::string& text, std::size_t count, std::int32_t* out) {
     if (text.size() < kPrefixLength + count * kFieldLength) {
         return false;
     }
-    const std::string_view view(text);
-    for (std::size_t k = 0; k < count; ++k) {
+    const char* field = text.data() + kPrefixLength;
+    for (std::size_t k = 0; k < count; ++k, field += kFieldLength) {
         int value = 0;
-        if (!ReadField(view.substr(kPrefixLength + k * kFieldLength, kFieldLength), value)) {
+        if (!ReadField(field, value)) {
             return false;
         }
         out[k] = value;
@@ -54,17 +53,18 @@ bool DecodeFields(const std::string& text, std::size_t count, std::int32_t* out)
 } // namespace
 
 std::string ComposeStartMessage(const TFighterStats& player) {
-    std::string out = kStartPrefix;
-    out.reserve(kStartMessageLength);
-    AppendBlock(out, player);
+    std::string out(kStartMessageLength, ' ');
+    std::copy_n(kStartPrefix, kPrefixLength, out.begin());
+    WriteBlock(out.data() + kPrefixLength, player);
     return out;
 }
 
 std::string ComposeTurnMessage(const TFighterStats& player, const TFighterStats& opponent) {
-    std::string out = kTurnPrefix;
-    out.reserve(kTurnMessageLength);
-    AppendBlock(out, player);
-    AppendBlock(out, opponent);
+    constexpr std::size_t kBlockLength = TFighterStats::kCount * kFieldLength;
+    std::string out(kTurnMessageLength, ' ');
+    std::copy_n(kTurnPrefix, kPrefixLength, out.begin());
+    WriteBlock(out.data() + kPrefixLength, player);
+    WriteBlock(out.data() + kPrefixLength + kBlockLength, opponent);
     return out;
 }
 

@@ -85,7 +85,7 @@ void HeadlessPeer::Step() {
     // Move once the start message has left, so the other side sees it before our first turn.
     if (g_.MyTurn && !g_.BattleOver && g_.OutBuffer.empty()) {
         try {
-            PlayStrategyTurn(g_);
+            PlayStrategyTurn(g_, strength_);
         } catch (const GameError& e) {
             lastError_ = QString::fromUtf8(e.what());
         }

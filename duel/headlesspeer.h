@@ -3,6 +3,7 @@
 // with the simulator's strategy playing every turn. For practice duels and for tests.
 
 #include "battle/gamestate.h"
+#include "battle/strategy.h"
 #include "duel/dispatch.h"
 #include "duel/peerlink.h"
 #include "duel/pollloop.h"
@@ -34,6 +35,10 @@ public:
     Result Outcome() const { return result_; }
     QString LastError() const { return lastError_; }
 
+    // How well the peer plays; the middle strength unless set before the duel starts.
+    void SetStrength(StrategyStrength strength) { strength_ = strength; }
+    StrategyStrength Strength() const { return strength_; }
+
     bool Host() { return link_->HostDuel(); }
     bool Join(const QString& address) { return link_->JoinDuel(address); }
 
@@ -57,6 +62,7 @@ private:
     bool started_ = false;
     bool linkLost_ = false;
     int winsAtStart_ = 0;
+    StrategyStrength strength_ = kDefaultStrength;
     Result result_ = Result::Running;
     QString lastError_;
 };

@@ -39,9 +39,9 @@ int RunHeadlessDuel(HeadlessSide& host, HeadlessSide& joiner, int maxTurns,
     while (!(host.g.BattleOver && joiner.g.BattleOver) && turns < maxTurns) {
         HeadlessSide& m = *mover;
         if (onPlayed) {
-            PlayStrategyTurn(m.g, [&m, &onPlayed](const std::string& name) { onPlayed(m, name); });
+            PlayStrategyTurn(m.g, m.strength, [&m, &onPlayed](const std::string& name) { onPlayed(m, name); });
         } else {
-            PlayStrategyTurn(m.g);
+            PlayStrategyTurn(m.g, m.strength);
         }
         ++turns;
         DeliverTurnMessages(*mover, *other);

@@ -5,6 +5,7 @@
 
 #include "battle/gamestate.h"
 #include "duel/wirehost.h"
+#include "battle/strategy.h"
 
 #include <deque>
 #include <functional>
@@ -27,6 +28,7 @@ public:
 struct HeadlessSide {
     GameState g;
     QueueHost host{g};
+    StrategyStrength strength = kDefaultStrength;
     HeadlessSide() { g.SetHost(&host); }
     HeadlessSide(const HeadlessSide&) = delete;
     HeadlessSide& operator=(const HeadlessSide&) = delete;
@@ -35,10 +37,10 @@ struct HeadlessSide {
 // Takes over every turn message `from` has sent; other texts are dropped.
 void DeliverTurnMessages(HeadlessSide& from, HeadlessSide& to);
 
-// Plays one whole duel with the shared strategy, `host` moving first, until both sides have
-// settled or `maxTurns` turns were played; returns the number of turns. Deck, profile and
-// random generator of each side are as the caller left them. `onPlayed` hears every card a
-// side plays.
+// Plays one whole duel with the shared strategy at each side's strength, `host` moving first,
+// until both sides have settled or `maxTurns` turns were played; returns the number of turns.
+// Deck, profile and random generator of each side are as the caller left them. `onPlayed`
+// hears every card a side plays.
 inline constexpr int kHeadlessTurnLimit = 1000;
 int RunHeadlessDuel(HeadlessSide& host, HeadlessSide& joiner, int maxTurns = kHeadlessTurnLimit,
                     const std::function<void(HeadlessSide&, const std::string&)>& onPlayed = {});

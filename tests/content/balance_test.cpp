@@ -1,6 +1,6 @@
 // The balance claims, measured by running the simulator itself on the shipped cards and the
 // two starting decks: each deck wins 45-55% of 10,000 duels, no duel runs past 200 turns, and
-// every card is playable.
+// every card is playable; a stronger strategy wins most duels against a weaker one.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zel {
@@ -107,6 +108,45 @@ TEST(Balance, StartingDecksEachWinAboutHalfOf10000DuelsInEitherSeat) {
         const std::string& catalogueLine = run.lines[run.lines.size() - 2];
         EXPECT_TRUE(catalogueLine.starts_with("catalogue: 57 of 57 cards affordable")) << catalogueLine;
     }
+}
+
+std::string DuelArguments(int games, const std::string& first, const std::string& second) {
+    return "--games " + std::to_string(games) + " --seed 1 --cards " + Quote(kCards) + " " + Quote(first) + " " +
+           Quote(second);
+}
+
+TEST(Balance, EachStrengthBeatsTheOneBelowItWithEitherDeck) {
+    // A few hundred seeded duels per pairing and seat: the full figures (10,000 each way) are
+    // in the README; here the order must already show clearly.
+    const struct {
+        int a;
+        int b;
+    } pairings[] = {{3, 2}, {2, 1}};
+    for (const auto& pairing : pairings) {
+        for (const auto& [first, second] : {std::pair{kBuilder, kWarlord}, std::pair{kWarlord, kBuilder}}) {
+            const std::string strengths =
+                " --strength-a " + std::to_string(pairing.a) + " --strength-b " + std::to_string(pairing.b);
+            const SimRun run = Simulate(DuelArguments(400, first, second) + strengths);
+            ASSERT_EQ(run.status, 0);
+            const Figures f = LastLine(run);
+            EXPECT_GT(f.a, 58.0) << strengths << " " << first << ": " << run.lines.back();
+        }
+    }
+}
+
+TEST(Balance, StrengthIsTwoWhenLeftOutAndOnlyOneTwoOrThreeIsTaken) {
+    const std::string duel = DuelArguments(200, kBuilder, kWarlord);
+    const SimRun plain = Simulate(duel);
+    const SimRun middle = Simulate(duel + " --strength-a 2 --strength-b 2");
+    ASSERT_EQ(plain.status, 0);
+    ASSERT_EQ(middle.status, 0);
+    EXPECT_EQ(plain.lines.back(), middle.lines.back());
+    for (const char* bad : {"0", "4", "-1", "x", "2.5", "''"}) {
+        for (const char* option : {" --strength-a ", " --strength-b "}) {
+            EXPECT_EQ(Simulate(duel + option + bad).status, 2) << option << bad;
+        }
+    }
+    EXPECT_EQ(Simulate(duel + " --strength-a").status, 2) << "a missing value";
 }
 
 TEST(Balance, SimulatorRefusesBadUsageAndUnknownCards) {

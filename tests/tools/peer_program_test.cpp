@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace zel {
 namespace {
 
@@ -46,29 +48,34 @@ struct PeerProcess {
     }
 };
 
-TEST(PeerProgram, TwoPeersDuelToOppositeVerdictsAndSaveTheirRewards) {
-    PeerProcess host;
-    PeerProcess joiner;
-    host.Start({QStringLiteral("--host")}, 0);
-    // The host prints the port the system gave it once it listens.
-    const quint16 port = ReadPeerPort(host.process, kWaitMs);
-    ASSERT_NE(port, 0);
-    joiner.Start({QStringLiteral("--join"), QStringLiteral("127.0.0.1")}, port);
+TEST(PeerProgram, TwoPeersDuelToOppositeVerdictsAndSaveTheirRewardsAtAnyStrength) {
+    const QStringList asLeftOut;
+    const QStringList strong{QStringLiteral("--strength"), QStringLiteral("3")};
+    const QStringList weak{QStringLiteral("--strength"), QStringLiteral("1")};
+    for (const auto& [hostStrength, joinerStrength] : {std::pair{asLeftOut, asLeftOut}, std::pair{strong, weak}}) {
+        PeerProcess host;
+        PeerProcess joiner;
+        host.Start(QStringList{QStringLiteral("--host")} + hostStrength, 0);
+        // The host prints the port the system gave it once it listens.
+        const quint16 port = ReadPeerPort(host.process, kWaitMs);
+        ASSERT_NE(port, 0);
+        joiner.Start(QStringList{QStringLiteral("--join"), QStringLiteral("127.0.0.1")} + joinerStrength, port);
 
-    ASSERT_TRUE(host.process.waitForFinished(kWaitMs));
-    ASSERT_TRUE(joiner.process.waitForFinished(kWaitMs));
-    EXPECT_EQ(host.process.exitCode(), 0) << host.process.readAllStandardError().toStdString();
-    EXPECT_EQ(joiner.process.exitCode(), 0) << joiner.process.readAllStandardError().toStdString();
-    const QString h = LastLine(host.process);
-    const QString j = LastLine(joiner.process);
-    EXPECT_TRUE((h == QStringLiteral("победа") && j == QStringLiteral("поражение")) ||
-                (h == QStringLiteral("поражение") && j == QStringLiteral("победа")))
-        << h.toStdString() << " / " << j.toStdString();
-    const TProfile hp = host.Profile().Profile;
-    const TProfile jp = joiner.Profile().Profile;
-    EXPECT_EQ(hp.Money + jp.Money, 30 + 30 + 7 + 3);
-    EXPECT_EQ(hp.Wins + jp.Wins, 1);
-    EXPECT_EQ(hp.Losses + jp.Losses, 1);
+        ASSERT_TRUE(host.process.waitForFinished(kWaitMs));
+        ASSERT_TRUE(joiner.process.waitForFinished(kWaitMs));
+        EXPECT_EQ(host.process.exitCode(), 0) << host.process.readAllStandardError().toStdString();
+        EXPECT_EQ(joiner.process.exitCode(), 0) << joiner.process.readAllStandardError().toStdString();
+        const QString h = LastLine(host.process);
+        const QString j = LastLine(joiner.process);
+        EXPECT_TRUE((h == QStringLiteral("победа") && j == QStringLiteral("поражение")) ||
+                    (h == QStringLiteral("поражение") && j == QStringLiteral("победа")))
+            << h.toStdString() << " / " << j.toStdString();
+        const TProfile hp = host.Profile().Profile;
+        const TProfile jp = joiner.Profile().Profile;
+        EXPECT_EQ(hp.Money + jp.Money, 30 + 30 + 7 + 3);
+        EXPECT_EQ(hp.Wins + jp.Wins, 1);
+        EXPECT_EQ(hp.Losses + jp.Losses, 1);
+    }
 }
 
 TEST(PeerProgram, NobodyListeningOrAPeerThatLeavesGivesExitCodeTwo) {
@@ -121,6 +128,39 @@ TEST(PeerProgram, BadArgumentsAreRefused) {
         ASSERT_TRUE(p.waitForFinished(kWaitMs));
         EXPECT_NE(p.exitCode(), 0) << args.join(QLatin1Char(' ')).toStdString();
         EXPECT_NE(p.exitCode(), 2) << args.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+TEST(PeerProgram, StrengthIsOneTwoOrThreeAndAnythingElseIsRefusedBeforeConnecting) {
+    // A taken strength gets as far as the link (nobody listens: exit code 2); a refused one
+    // stops at the usage, with a line that says what is wrong.
+    const test::RefusingPort nobody;
+    const quint16 port = nobody.Port();
+    const struct {
+        QStringList strength;
+        bool taken;
+    } cases[] = {
+        {{QStringLiteral("--strength"), QStringLiteral("1")}, true},
+        {{QStringLiteral("--strength"), QStringLiteral("3")}, true},
+        {{}, true},
+        {{QStringLiteral("--strength"), QStringLiteral("0")}, false},
+        {{QStringLiteral("--strength"), QStringLiteral("4")}, false},
+        {{QStringLiteral("--strength"), QStringLiteral("strong")}, false},
+        {{QStringLiteral("--strength"), QString()}, false},
+        {{QStringLiteral("--strength")}, false},
+    };
+    for (const auto& c : cases) {
+        PeerProcess peer;
+        peer.Start(QStringList{QStringLiteral("--join"), QStringLiteral("127.0.0.1")} + c.strength, port);
+        ASSERT_TRUE(peer.process.waitForFinished(kWaitMs));
+        const std::string said = peer.process.readAllStandardError().toStdString();
+        if (c.taken) {
+            EXPECT_EQ(peer.process.exitCode(), 2) << c.strength.join(QLatin1Char(' ')).toStdString() << ": " << said;
+        } else {
+            EXPECT_NE(peer.process.exitCode(), 0) << c.strength.join(QLatin1Char(' ')).toStdString();
+            EXPECT_NE(peer.process.exitCode(), 2) << c.strength.join(QLatin1Char(' ')).toStdString();
+            EXPECT_NE(said.find("использование"), std::string::npos) << said;
+        }
     }
 }
 

@@ -1,9 +1,10 @@
 // zelluria-peer: a headless copy of the client for practice duels and tests.
 //
-//   zelluria-peer (--host | --join ADDRESS) [--port N] --dir WORKDIR
+//   zelluria-peer (--host | --join ADDRESS) [--port N] [--strength 1|2|3] --dir WORKDIR
 //
 // WORKDIR holds "svoystvakart.ini", "koloda.txt" and "profil.txt". The peer works offline on
-// those local files, plays every turn with the simulator's strategy, saves the profile with
+// those local files, plays every turn with the simulator's strategy at the given strength (2,
+// the middle one, when left out; 1 is the weakest, 3 the strongest), saves the profile with
 // its reward, prints "победа" or "поражение" as its last line and exits 0; it exits 2 when the
 // link failed (the port cannot be bound included) or the other side went away before the end.
 // A host prints "жду соединения на порту N" once it listens; with --port 0 it listens on a
@@ -32,7 +33,7 @@ constexpr int kExitUsage = 64;
 constexpr qint64 kCloseGraceMs = 3000;
 
 int Usage() {
-    std::cerr << "использование: zelluria-peer (--host | --join АДРЕС) [--port N] --dir ПАПКА\n";
+    std::cerr << "использование: zelluria-peer (--host | --join АДРЕС) [--port N] [--strength 1|2|3] --dir ПАПКА\n";
     return kExitUsage;
 }
 
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     QString joinAddress;
     QString dir;
     int port = zel::kDefaultDuelPort;
+    zel::StrategyStrength strength = zel::kDefaultStrength;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -58,6 +60,14 @@ int main(int argc, char** argv) {
             if (!ok || port < 0 || port > 65535) {
                 return Usage();
             }
+        } else if (arg == "--strength" && hasValue) {
+            const std::string value = argv[++i];
+            const auto parsed = zel::ParseStrategyStrength(value);
+            if (!parsed) {
+                std::cerr << "zelluria-peer: сила должна быть 1, 2 или 3, а не '" << value << "'\n";
+                return Usage();
+            }
+            strength = *parsed;
         } else if (arg == "--dir" && hasValue) {
             dir = QString::fromLocal8Bit(argv[++i]);
         } else {
@@ -77,6 +87,7 @@ int main(int argc, char** argv) {
     account.loadProfile = [](zel::GameState& g) { zel::ReadProfileFile(g); };
     account.saveProfile = [](zel::GameState& g) { zel::WriteProfileFile(g); };
     zel::HeadlessPeer peer(static_cast<quint16>(port), account);
+    peer.SetStrength(strength);
     try {
         zel::LoadCardCatalogue(peer.State().CardCatalogue);
     } catch (const zel::GameError& e) {

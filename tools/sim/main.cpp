@@ -3,6 +3,8 @@
 // per deck its wins, the length of its duels and how often each card was played.
 //
 // Usage: zelluria-sim --games N --cards FILE DECK_A_FILE DECK_B_FILE [--seed S]
+//                     [--strength-a 1|2|3] [--strength-b 1|2|3]
+// Each deck is played at its strength (2 when left out). The same seed gives the same report.
 // The last line of the report reads:
 //   A wins: <percent>%  B wins: <percent>%  mean turns: <n>  max turns: <n>
 
@@ -20,7 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -34,7 +36,7 @@ constexpr int kTurnLimit = 1000;
 TFighterStats StartingStats() { return StartingProfile().BaseStats; }
 
 struct Side : HeadlessSide {
-    std::map<std::string, long long> plays;
+    std::array<long long, kCardKinds> plays{}; // by catalogue entry
 };
 
 struct DeckTally {
@@ -43,7 +45,7 @@ struct DeckTally {
     long long hosted = 0;
     long long winTurns = 0;
     int longestWin = 0;
-    std::map<std::string, long long> plays;
+    std::array<long long, kCardKinds> plays{};
 };
 
 // Plays one duel; returns the number of turns and which side won (0 none, 1 host, 2 joiner).
@@ -52,7 +54,8 @@ std::pair<int, int> PlayDuel(Side& host, Side& joiner) {
         s->g.Profile = StartingProfile();
     }
     const int turns = RunHeadlessDuel(host, joiner, kTurnLimit, [](HeadlessSide& side, const std::string& name) {
-        ++static_cast<Side&>(side).plays[name];
+        const TCardCatalogue& catalogue = side.g.CardCatalogue;
+        ++static_cast<Side&>(side).plays[static_cast<std::size_t>(FindCard(catalogue, name) - catalogue.data())];
     });
     int winner = 0;
     if (host.g.BattleOver && joiner.g.BattleOver) {
@@ -86,7 +89,8 @@ int FirstAffordableTurn(const TSvoystvaKart& card) {
 }
 
 void Usage() {
-    std::fprintf(stderr, "usage: zelluria-sim --games N --cards FILE DECK_A_FILE DECK_B_FILE [--seed S]\n");
+    std::fprintf(stderr, "usage: zelluria-sim --games N --cards FILE DECK_A_FILE DECK_B_FILE [--seed S]\n"
+                         "                    [--strength-a 1|2|3] [--strength-b 1|2|3]\n");
 }
 
 int Run(int argc, char** argv) {
@@ -94,9 +98,20 @@ int Run(int argc, char** argv) {
     std::string cardsFile;
     unsigned seed = 1;
     std::vector<std::string> decks;
+    StrategyStrength strength[2] = {kDefaultStrength, kDefaultStrength};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if ((arg == "--games" || arg == "--cards" || arg == "--seed") && i + 1 < argc) {
+        if ((arg == "--strength-a" || arg == "--strength-b") && i + 1 < argc) {
+            const std::string value = argv[++i];
+            const auto parsed = ParseStrategyStrength(value);
+            if (!parsed) {
+                std::fprintf(stderr, "zelluria-sim: %s: сила должна быть 1, 2 или 3, а не '%s'\n", arg.c_str(),
+                             value.c_str());
+                Usage();
+                return 2;
+            }
+            strength[arg == "--strength-a" ? 0 : 1] = *parsed;
+        } else if ((arg == "--games" || arg == "--cards" || arg == "--seed") && i + 1 < argc) {
             const std::string value = argv[++i];
             if (arg == "--cards") {
                 cardsFile = value;
@@ -130,6 +145,11 @@ int Run(int argc, char** argv) {
     b.g.CardCatalogue = a.g.CardCatalogue;
     a.g.Deck = ReadDeck(decks[0], a.g.CardCatalogue);
     b.g.Deck = ReadDeck(decks[1], b.g.CardCatalogue);
+    a.strength = strength[0];
+    b.strength = strength[1];
+    // One generator per side for the whole run: seeding one costs more than a duel's draws.
+    a.g.Rng.seed(seed * 1000003u);
+    b.g.Rng.seed(seed * 1000003u + 1u);
 
     DeckTally tally[2];
     long long draws = 0;
@@ -138,9 +158,6 @@ int Run(int argc, char** argv) {
     const int kLengthMarks[] = {25, 50, 100, 200};
     long long longer[std::size(kLengthMarks)] = {};
     for (long long n = 0; n < games; ++n) {
-        // Each duel has its own seeds, so any one of them can be replayed alone.
-        a.g.Rng.seed(seed * 1000003u + static_cast<unsigned>(2 * n));
-        b.g.Rng.seed(seed * 1000003u + static_cast<unsigned>(2 * n + 1));
         const bool aHosts = n % 2 == 0;
         const auto [turns, winner] = aHosts ? PlayDuel(a, b) : PlayDuel(b, a);
         totalTurns += turns;
@@ -166,7 +183,8 @@ int Run(int argc, char** argv) {
     tally[1].plays = b.plays;
 
     const auto pct = [games](long long k) { return 100.0 * static_cast<double>(k) / static_cast<double>(games); };
-    std::printf("duels: %lld  draws (no verdict after %d turns): %lld  seed: %u\n", games, kTurnLimit, draws, seed);
+    std::printf("duels: %lld  draws (no verdict after %d turns): %lld  seed: %u  strengths: A %d, B %d\n", games,
+                kTurnLimit, draws, seed, static_cast<int>(strength[0]), static_cast<int>(strength[1]));
     std::printf("duels longer than");
     for (std::size_t m = 0; m < std::size(kLengthMarks); ++m) {
         std::printf(" %d turns: %lld%s", kLengthMarks[m], longer[m], m + 1 < std::size(kLengthMarks) ? "," : "\n");
@@ -180,15 +198,19 @@ int Run(int argc, char** argv) {
         std::printf("  duels won: mean %.1f turns, longest %d turns\n",
                     t.wins ? static_cast<double>(t.winTurns) / static_cast<double>(t.wins) : 0.0, t.longestWin);
         std::printf("  cards played (total, per duel):\n");
-        std::vector<std::pair<std::string, long long>> rows(t.plays.begin(), t.plays.end());
+        // Every card played or in the deck, once.
+        std::vector<std::pair<std::string, long long>> rows;
         const TKoloda& deck = d == 0 ? a.g.Deck : b.g.Deck;
-        for (const auto& name : deck) {
-            if (t.plays.count(name) == 0 &&
-                std::none_of(rows.begin(), rows.end(), [&name](const auto& r) { return r.first == name; })) {
-                rows.emplace_back(name, 0);
+        for (std::size_t e = 0; e < t.plays.size(); ++e) {
+            const std::string& name = a.g.CardCatalogue[e].Name;
+            if (FindCard(a.g.CardCatalogue, name) != &a.g.CardCatalogue[e]) {
+                continue; // a later entry of the same name is never the one played
+            }
+            if (t.plays[e] > 0 || std::find(deck.begin(), deck.end(), name) != deck.end()) {
+                rows.emplace_back(name, t.plays[e]);
             }
         }
-        std::sort(rows.begin(), rows.end(), [](const auto& x, const auto& y) { return x.second > y.second; });
+        std::stable_sort(rows.begin(), rows.end(), [](const auto& x, const auto& y) { return x.second > y.second; });
         for (const auto& [name, count] : rows) {
             std::printf("    %-18s %9lld  %6.2f\n", name.c_str(), count,
                         static_cast<double>(count) / static_cast<double>(games));
