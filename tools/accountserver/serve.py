@@ -50,21 +50,8 @@ def make_http_handler(root_bytes, site):
                 return None
             return os.path.join(root_bytes, name)
 
-        def site_reply(self, response, head_only):
-            self.send_response(response.status)
-            self.send_header("Content-Type", response.content_type)
-            self.send_header("Content-Length", str(len(response.body)))
-            for header, value in response.headers:
-                self.send_header(header, value)
-            if response.close:
-                self.send_header("Connection", "close")
-                self.close_connection = True
-            self.end_headers()
-            if not head_only:
-                self.wfile.write(response.body)
-
         def site_path(self):
-            path = self.path.split("?", 1)[0].split("#", 1)[0]
+            path = website.request_path(self)
             return path if site.handles(path) else None
 
         def reply(self, status, body, head_only):
@@ -94,25 +81,22 @@ def make_http_handler(root_bytes, site):
         def do_GET(self):
             path = self.site_path()
             if path is not None:
-                self.site_reply(site.get(path), False)
+                website.send(self, site.get(path), False)
             else:
                 self.serve(False)
 
         def do_HEAD(self):
             path = self.site_path()
             if path is not None:
-                self.site_reply(site.get(path), True)
+                website.send(self, site.get(path), True)
             else:
                 self.serve(True)
 
         def do_POST(self):
             # Only the site's message pages take posts; the account files are stored over FTP.
-            path = self.path.split("?", 1)[0].split("#", 1)[0]
-            try:
-                length = int(self.headers.get("Content-Length", ""))
-            except ValueError:
-                length = None
-            self.site_reply(site.post(path, length, self.rfile.read, self.client_address[0]), False)
+            response = site.post(website.request_path(self), website.content_length(self), self.rfile.read,
+                                 self.client_address[0])
+            website.send(self, response, False)
 
         def log_message(self, format, *args):
             # Account file names hold the players' passwords: nothing is logged.

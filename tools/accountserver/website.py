@@ -12,11 +12,14 @@ only, so it cannot write into it either. Texts are stored as typed and escaped w
 built; their length, the request's size and each address's rate of posting are bounded.
 """
 
+import argparse
 import collections
 import html
+import http.server
 import json
 import os
 import re
+import sys
 import tempfile
 import threading
 import time
@@ -380,7 +383,7 @@ class Site:
         if not text:
             return show(400, name, text, "Напишите сообщение.")
         if len(name) > MAX_NAME_CHARS:
-            return show(413, name[:MAX_NAME_CHARS], text, "Имя длиннее %d знаков." % MAX_NAME_CHARS)
+            return show(413, name[:MAX_NAME_CHARS], text, "Имя слишком длинное: не больше %d знаков." % MAX_NAME_CHARS)
         if len(text) > MAX_TEXT_CHARS[room] or text.count("\n") >= MAX_TEXT_LINES:
             return show(413, name, "", "Сообщение слишком длинное: не больше %d знаков и %d строк."
                         % (MAX_TEXT_CHARS[room], MAX_TEXT_LINES))
@@ -392,3 +395,82 @@ class Site:
         except OSError:
             return show(503, name, text, "Сообщение не сохранено: хранилище сайта недоступно.")
         return Response(303, b"", headers=[("Location", path)])
+
+
+def send(handler, response, head_only):
+    """Writes a Response through an http.server request handler."""
+    handler.send_response(response.status)
+    handler.send_header("Content-Type", response.content_type)
+    handler.send_header("Content-Length", str(len(response.body)))
+    for header, value in response.headers:
+        handler.send_header(header, value)
+    if response.close:
+        handler.send_header("Connection", "close")
+        handler.close_connection = True
+    handler.end_headers()
+    if not head_only:
+        handler.wfile.write(response.body)
+
+
+def request_path(handler):
+    return handler.path.split("?", 1)[0].split("#", 1)[0]
+
+
+def content_length(handler):
+    try:
+        return int(handler.headers.get("Content-Length", ""))
+    except ValueError:
+        return None
+
+
+def main():
+    """The site alone, for a deployment where other servers carry the account files: nginx
+    passes the site's paths here and serves the files itself (docs/deploy.md)."""
+    parser = argparse.ArgumentParser(description="Serve the game's web site over an account folder.")
+    parser.add_argument("--root", required=True, help="the account folder (read; messages in its .site)")
+    parser.add_argument("--port", type=int, default=8022)
+    parser.add_argument("--behind-proxy", action="store_true",
+                        help="take the visitor's address from X-Real-IP of a proxy on 127.0.0.1")
+    args = parser.parse_args()
+    if not os.path.isdir(args.root):
+        parser.error("no such folder: %s" % args.root)
+    site = Site(args.root)
+
+    class Handler(http.server.BaseHTTPRequestHandler):
+        protocol_version = "HTTP/1.1"
+        server_version = "ZelluriaSite/1"
+
+        def visitor(self):
+            address = self.client_address[0]
+            if args.behind_proxy and address == "127.0.0.1":
+                return self.headers.get("X-Real-IP", address).strip()
+            return address
+
+        def page(self, head_only):
+            path = request_path(self)
+            response = site.get(path) if site.handles(path) else Response(404, b"Not found\n", "text/plain")
+            send(self, response, head_only)
+
+        def do_GET(self):
+            self.page(False)
+
+        def do_HEAD(self):
+            self.page(True)
+
+        def do_POST(self):
+            send(self, site.post(request_path(self), content_length(self), self.rfile.read, self.visitor()), False)
+
+        def log_message(self, format, *args):
+            pass
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
+    server.daemon_threads = True
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
