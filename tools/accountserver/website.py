@@ -439,6 +439,7 @@ def main():
     class Handler(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
         server_version = "ZelluriaSite/1"
+        timeout = 30  # a visitor that stops sending mid-request frees its thread
 
         def visitor(self):
             address = self.client_address[0]
