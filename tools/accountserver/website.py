@@ -161,15 +161,15 @@ def page(title, body, current):
         '<link rel="stylesheet" href="%s"></head>\n'
         '<body><div class="frame"><header><h1>Зеллурия</h1><nav>%s</nav></header>\n'
         "<main>%s</main>\n"
-        "<footer>Зеллурия: дуэль магов</footer></div></body></html>\n"
+        '<div class="edge"></div><footer>Зеллурия: дуэль магов</footer></div></body></html>\n'
         % (html.escape(title), STYLE_PATH, " ".join(links), body)
     ).encode("utf-8")
 
 
 STYLE = """
-body { margin: 0; background: #1b1712 url(/site/stone.jpg); color: #e8dcc0;
+body { margin: 0; background: #5a4c3a url(/site/stone.jpg); background-blend-mode: multiply; color: #e8dcc0;
        font: 16px/1.45 Georgia, "DejaVu Serif", serif; }
-.frame { max-width: 940px; margin: 24px auto; background: rgba(18, 14, 10, 0.88);
+.frame { max-width: 940px; margin: 16px auto; background: rgba(18, 14, 10, 0.88);
          border: 3px solid #a8842c; border-radius: 6px; box-shadow: 0 0 24px #000; }
 header { padding: 14px 24px 10px; border-bottom: 2px solid #6b5420;
          background: linear-gradient(#3a2f1f, #1e1811); }
@@ -178,12 +178,13 @@ h2 { color: #e0b840; font-style: italic; margin-top: 0; }
 nav a { color: #d8c8a0; margin-right: 18px; font-weight: bold; font-style: italic; text-decoration: none; }
 nav a.current, nav a:hover { color: #ffd860; }
 main { padding: 18px 24px; }
-footer { padding: 8px 24px; color: #8a7a58; font-size: 13px; border-top: 1px solid #4a3c1c;
-         background: url(/site/edge.bmp) repeat-x; background-size: auto 100%; }
+.edge { height: 14px; background: #3a2f1f url(/site/edge.bmp) repeat-x center; background-size: auto 14px;
+        border-top: 1px solid #6b5420; }
+footer { padding: 8px 24px; color: #8a7a58; font-size: 13px; }
 table { border-collapse: collapse; width: 100%; }
 th { color: #f0c850; text-align: left; border-bottom: 2px solid #a8842c; padding: 6px 8px; }
 td { padding: 5px 8px; border-bottom: 1px solid #3c3222; }
-td.n { text-align: right; font-variant-numeric: tabular-nums; }
+td.n, th.n { text-align: right; font-variant-numeric: tabular-nums; }
 tr:nth-child(even) td { background: rgba(80, 64, 32, 0.18); }
 .empty, .note { color: #a89870; font-style: italic; }
 .error { color: #ff9a7a; border: 1px solid #a04a30; padding: 8px 12px; background: rgba(90, 20, 10, 0.4); }
@@ -196,7 +197,7 @@ button { background: linear-gradient(#c89c38, #7a5a18); color: #1a1208; border: 
 .message .who { color: #f0c850; font-weight: bold; }
 .message .when { color: #8a7a58; font-size: 13px; margin-left: 8px; }
 .message .text { white-space: pre-wrap; overflow-wrap: anywhere; }
-#chat { height: 380px; overflow-y: auto; border: 1px solid #4a3c1c; padding: 4px 10px; background: rgba(0, 0, 0, 0.3); }
+#chat { height: 240px; overflow-y: auto; border: 1px solid #4a3c1c; padding: 4px 10px; background: rgba(0, 0, 0, 0.3); }
 """.encode("utf-8")
 
 CHAT_SCRIPT = """
@@ -304,7 +305,8 @@ class Site:
     def home_page(self):
         rows = players(self.root_bytes)
         if rows:
-            body = ["<table><tr><th>№</th><th>Игрок</th><th>Победы</th><th>Поражения</th><th>Деньги</th></tr>"]
+            body = ['<table><tr><th class="n">№</th><th>Игрок</th><th class="n">Победы</th><th class="n">Поражения</th>'
+                    '<th class="n">Деньги</th></tr>']
             for place, (name, wins, losses, money) in enumerate(rows, 1):
                 body.append('<tr><td class="n">%d</td><td>%s</td><td class="n">%d</td><td class="n">%d</td>'
                             '<td class="n">%d</td></tr>' % (place, html.escape(name), wins, losses, money))
@@ -320,7 +322,7 @@ class Site:
         limit = MAX_TEXT_CHARS[room]
         area = ('<textarea name="text" rows="4" maxlength="%d" required>%s</textarea>' % (limit, html.escape(text))
                 if room == "forum" else
-                '<input type="text" name="text" maxlength="%d" required value="%s" autofocus>' % (limit, html.escape(text)))
+                '<input type="text" name="text" maxlength="%d" required value="%s">' % (limit, html.escape(text)))
         problem = '<p class="error">%s</p>' % html.escape(error) if error else ""
         return ('%s<form method="post" action="%s" accept-charset="utf-8">'
                 '<label>Имя<input type="text" name="name" maxlength="%d" value="%s"></label>'
