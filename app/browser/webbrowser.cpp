@@ -102,7 +102,11 @@ void WebBrowser::Reload() {
         return;
     }
     if (showingMessage_) {
-        Navigate(address_);
+        // The message page is ours: reloading means trying the address that failed again.
+        qCInfo(lcPages) << "retry" << failedUrl_.toDisplayString();
+        showingMessage_ = false;
+        stopRequested_ = false;
+        view_->load(failedUrl_);
         return;
     }
     qCInfo(lcPages) << "reload" << view_->url().toDisplayString();
@@ -127,9 +131,9 @@ void WebBrowser::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
     }
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
-        if (!stopRequested_) {
-            SetLoading(true);
-        }
+        // Also a link or a form followed inside the page: a new load, whatever was stopped before.
+        stopRequested_ = false;
+        SetLoading(true);
         break;
     case QWebEngineLoadingInfo::LoadSucceededStatus:
         qCInfo(lcPages) << "loaded" << info.url().toDisplayString();
@@ -162,6 +166,7 @@ void WebBrowser::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
 
 void WebBrowser::ShowUnreachable(const QUrl& url, const QString& reason) {
     showingMessage_ = true;
+    failedUrl_ = url;
     view_->setHtml(MessagePage(url, reason));
     SetLoading(false);
 }

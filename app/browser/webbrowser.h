@@ -50,6 +50,7 @@ class WebBrowser : public QWidget {
     QWebEngineView* view_ = nullptr; // owned through Qt parenting, made on first use
     QString address_;
     QUrl url_;
+    QUrl failedUrl_; // what the message page stands for: Reload tries it again
     bool loading_ = false;
     bool stopRequested_ = false;
     bool showingMessage_ = false;

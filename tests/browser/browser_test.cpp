@@ -167,10 +167,17 @@ TEST_F(WebBrowserTest, UnreachableAddressShowsTheMessagePageNamingIt) {
     EXPECT_TRUE(text.contains(QStringLiteral("Обновить")));
     Grab(browser_, "browser-unreachable.png");
 
-    // Reload tries the address again, and a reachable page replaces the message.
+    // Once a server listens there, "Обновить" tries the address again and its page replaces ours.
+    const quint16 port = QUrl(address).port();
+    LocalAccountServer late(dir_.Path() / "late", {"--http-port", std::to_string(port)});
+    QSignalSpy spy(&browser_, &WebBrowser::loadingChanged);
+    browser_.Reload();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spy.size() >= 2 && !browser_.IsLoading(); }, kLoadTimeoutMs));
+    EXPECT_EQ(ViewOf(browser_)->title(), QStringLiteral("Зеллурия"));
+    EXPECT_FALSE(PageText(browser_).contains(QStringLiteral("Страница недоступна")));
+
     NavigateAndWait(browser_, Site("/site/chat"));
     EXPECT_EQ(ViewOf(browser_)->title(), QStringLiteral("Зеллурия: Чат"));
-    EXPECT_FALSE(PageText(browser_).contains(QStringLiteral("Страница недоступна")));
     Grab(browser_, "browser-chat.png");
 }
 
@@ -189,8 +196,13 @@ TEST_F(WebBrowserTest, StopEndsTheLoadOfAPageThatNeverComes) {
     EXPECT_FALSE(browser_.IsLoading());
     const QString text = PageText(browser_);
     EXPECT_FALSE(text.contains(QStringLiteral("Страница недоступна"))) << text.toStdString();
-    // The page shown before the slow one is still there.
+    // The page shown before the slow one is still there, and its links load as before.
     EXPECT_TRUE(text.contains(QStringLiteral("Лучшие игроки"))) << text.toStdString();
+    QSignalSpy link(&browser_, &WebBrowser::loadingChanged);
+    ViewOf(browser_)->page()->runJavaScript(
+        QStringLiteral("document.querySelector('nav a[href=\"/site/forum\"]').click();"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link.size() >= 2 && !browser_.IsLoading(); }, kLoadTimeoutMs));
+    EXPECT_EQ(ViewOf(browser_)->title(), QStringLiteral("Зеллурия: Форум"));
 }
 
 } // namespace
