@@ -146,8 +146,11 @@ class SiteTest(unittest.TestCase):
                 status, _, response = s.post(path, source="127.0.0.11", name=name, text=text)
                 self.assertEqual(status, 303)
                 self.assertEqual(response.getheader("Location"), path)
-                status, page = s.get(path)
+                status, reply, response = s.request("GET", path)
+                page = reply.decode("utf-8")
                 self.assertEqual(status, 200)
+                # And were escaping ever missed, the page runs no script of its own text.
+                self.assertIn("script-src 'self';", response.getheader("Content-Security-Policy"))
                 self.assertIn(html_escape(name), page)
                 self.assertIn(html_escape(text), page)
                 self.assertNotIn(name, page)

@@ -34,6 +34,15 @@ CHAT_PATH = "/site/chat"
 CHAT_MESSAGES_PATH = "/site/chat/messages"
 FORUM_PATH = "/site/forum"
 STYLE_PATH = "/site/style.css"
+CHAT_SCRIPT_PATH = "/site/chat.js"
+# Even a text that escaped escaping could not run: scripts, styles and pictures come from the
+# site's own files only, never from inside a page.
+PAGE_HEADERS = [
+    ("Content-Security-Policy", "default-src 'self'; script-src 'self'; style-src 'self'; img-src 'self'; "
+                                "form-action 'self'; base-uri 'none'; object-src 'none'"),
+    ("X-Content-Type-Options", "nosniff"),
+    ("Cache-Control", "no-store"),
+]
 # Pictures of the game shown by the pages, by the name the pages use.
 PICTURES = {
     "/site/stone.jpg": ("STONEGRY.JPG", "image/jpeg"),
@@ -63,7 +72,7 @@ class Response:
         self.status = status
         self.body = body
         self.content_type = content_type
-        self.headers = headers or []
+        self.headers = (headers or []) + (PAGE_HEADERS if content_type.startswith("text/html") else [])
         self.close = close
 
 
@@ -200,9 +209,7 @@ button { background: linear-gradient(#c89c38, #7a5a18); color: #1a1208; border: 
 #chat { height: 240px; overflow-y: auto; border: 1px solid #4a3c1c; padding: 4px 10px; background: rgba(0, 0, 0, 0.3); }
 """.encode("utf-8")
 
-CHAT_SCRIPT = """
-<script>
-(function () {
+CHAT_SCRIPT = """(function () {
   var box = document.getElementById("chat");
   box.scrollTop = box.scrollHeight;
   setInterval(function () {
@@ -215,7 +222,6 @@ CHAT_SCRIPT = """
       }).catch(function () {});
   }, 3000);
 })();
-</script>
 """ % CHAT_MESSAGES_PATH
 
 
@@ -330,8 +336,8 @@ class Site:
                 % (problem, path, MAX_NAME_CHARS, html.escape(name), area))
 
     def chat_page(self, status=200, name="", text="", error=None):
-        body = ('<h2>Чат</h2>\n<div id="chat">%s</div>\n%s%s'
-                % (self.chat_messages_html(), self.post_form(CHAT_PATH, "chat", name, text, error), CHAT_SCRIPT))
+        body = ('<h2>Чат</h2>\n<div id="chat">%s</div>\n%s<script src="%s"></script>'
+                % (self.chat_messages_html(), self.post_form(CHAT_PATH, "chat", name, text, error), CHAT_SCRIPT_PATH))
         return Response(status, page("Зеллурия: Чат", body, CHAT_PATH))
 
     def forum_page(self, status=200, name="", text="", error=None):
@@ -352,12 +358,13 @@ class Site:
         if path == CHAT_PATH:
             return self.chat_page()
         if path == CHAT_MESSAGES_PATH:
-            return Response(200, self.chat_messages_html().encode("utf-8"),
-                            headers=[("Cache-Control", "no-store")])
+            return Response(200, self.chat_messages_html().encode("utf-8"))
         if path == FORUM_PATH:
             return self.forum_page()
         if path == STYLE_PATH:
             return Response(200, STYLE, "text/css; charset=utf-8")
+        if path == CHAT_SCRIPT_PATH:
+            return Response(200, CHAT_SCRIPT.encode("utf-8"), "text/javascript; charset=utf-8")
         if path in self.pictures:
             return self.pictures[path]
         return Response(404, page("Зеллурия", '<p class="error">Такой страницы нет.</p>', None))
