@@ -8,10 +8,14 @@
 
 #include <QApplication>
 #include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QUrlQuery>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -20,6 +24,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace zel {
@@ -157,6 +162,28 @@ TEST_F(WebBrowserTest, PostedForumMessageShowsAfterReloadAndThePageSurvivesHidin
     EXPECT_TRUE(PageText(browser_).contains(QStringLiteral("<b>Привет</b> всем!")));
 }
 
+TEST_F(WebBrowserTest, ChatRoomShowsAnotherVisitorsMessageWithoutReloading) {
+    NavigateAndWait(browser_, Site("/site/chat"));
+    EXPECT_EQ(ViewOf(browser_)->title(), QStringLiteral("Зеллурия: Чат"));
+    QSignalSpy loads(&browser_, &WebBrowser::loadingChanged);
+
+    QNetworkAccessManager other;
+    QNetworkRequest request(QUrl(Site("/site/chat")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    QUrlQuery form;
+    form.addQueryItem(QStringLiteral("name"), QStringLiteral("Соседка"));
+    form.addQueryItem(QStringLiteral("text"), QStringLiteral("Кто на дуэль?"));
+    std::unique_ptr<QNetworkReply> reply(other.post(request, form.toString(QUrl::FullyEncoded).toUtf8()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reply->isFinished(); }, 10000));
+    EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 303);
+
+    // The room's own script fetches the new line; the page itself is not loaded again.
+    EXPECT_TRUE(WaitForText(browser_, QStringLiteral("Кто на дуэль?")));
+    EXPECT_TRUE(loads.isEmpty());
+    Grab(browser_, "browser-chat.png");
+}
+
 TEST_F(WebBrowserTest, UnreachableAddressShowsTheMessagePageNamingIt) {
     const QString address = QStringLiteral("http://127.0.0.1:%1/").arg(ClosedPort());
     NavigateAndWait(browser_, address);
@@ -175,10 +202,6 @@ TEST_F(WebBrowserTest, UnreachableAddressShowsTheMessagePageNamingIt) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return spy.size() >= 2 && !browser_.IsLoading(); }, kLoadTimeoutMs));
     EXPECT_EQ(ViewOf(browser_)->title(), QStringLiteral("Зеллурия"));
     EXPECT_FALSE(PageText(browser_).contains(QStringLiteral("Страница недоступна")));
-
-    NavigateAndWait(browser_, Site("/site/chat"));
-    EXPECT_EQ(ViewOf(browser_)->title(), QStringLiteral("Зеллурия: Чат"));
-    Grab(browser_, "browser-chat.png");
 }
 
 TEST_F(WebBrowserTest, StopEndsTheLoadOfAPageThatNeverComes) {
