@@ -12,6 +12,9 @@ namespace zel {
 namespace {
 
 const QString kSiteBaseAddress = QStringLiteral("SiteBaseAddress");
+const QString kHomePageAddress = QStringLiteral("HomePageAddress");
+const QString kChatPageAddress = QStringLiteral("ChatPageAddress");
+const QString kForumPageAddress = QStringLiteral("ForumPageAddress");
 const QString kFtpHost = QStringLiteral("FtpHost");
 const QString kFtpPort = QStringLiteral("FtpPort");
 const QString kFtpUser = QStringLiteral("FtpUser");
@@ -56,7 +59,54 @@ OfflineMode ParseOffline(const QString& text) {
     return OfflineMode::Auto;
 }
 
+std::string WithFinalSlash(const std::string& address) {
+    return !address.empty() && address.back() == '/' ? address : address + '/';
+}
+
+std::string ReadPage(const QSettings& ini, const QString& key) {
+    return ini.value(key).toString().trimmed().toStdString();
+}
+
+// A page left to the site is left out of the file, so that it keeps following the site.
+void WritePage(QSettings& ini, const QString& key, const std::string& value) {
+    if (value.empty()) {
+        ini.remove(key);
+    } else {
+        ini.setValue(key, QString::fromStdString(value));
+    }
+}
+
+std::string DefaultHomePageAddress(const std::string& siteBaseAddress) {
+    std::string home = siteBaseAddress;
+    while (!home.empty() && home.back() == '/') {
+        home.pop_back();
+    }
+    return home;
+}
+
+// The account server's site keeps its pages under "site/": account files are bare names, so a
+// page can never be taken for one.
+std::string DefaultChatPageAddress(const std::string& siteBaseAddress) {
+    return WithFinalSlash(siteBaseAddress) + "site/chat";
+}
+
+std::string DefaultForumPageAddress(const std::string& siteBaseAddress) {
+    return WithFinalSlash(siteBaseAddress) + "site/forum";
+}
+
 } // namespace
+
+std::string AccountSettings::HomePage() const {
+    return HomePageAddress.empty() ? DefaultHomePageAddress(SiteBaseAddress) : HomePageAddress;
+}
+
+std::string AccountSettings::ChatPage() const {
+    return ChatPageAddress.empty() ? DefaultChatPageAddress(SiteBaseAddress) : ChatPageAddress;
+}
+
+std::string AccountSettings::ForumPage() const {
+    return ForumPageAddress.empty() ? DefaultForumPageAddress(SiteBaseAddress) : ForumPageAddress;
+}
 
 AccountSettings LoadAccountSettings(const std::string& fileName) {
     const QString path = QString::fromStdString(fileName);
@@ -68,6 +118,9 @@ AccountSettings LoadAccountSettings(const std::string& fileName) {
     RestrictToOwner(path);
     QSettings ini(path, QSettings::IniFormat);
     s.SiteBaseAddress = ini.value(kSiteBaseAddress, QString::fromStdString(s.SiteBaseAddress)).toString().toStdString();
+    s.HomePageAddress = ReadPage(ini, kHomePageAddress);
+    s.ChatPageAddress = ReadPage(ini, kChatPageAddress);
+    s.ForumPageAddress = ReadPage(ini, kForumPageAddress);
     s.FtpHost = ini.value(kFtpHost, QString::fromStdString(s.FtpHost)).toString().toStdString();
     bool ok = false;
     const int port = ini.value(kFtpPort, s.FtpPort).toInt(&ok);
@@ -95,6 +148,9 @@ void SaveAccountSettings(const AccountSettings& settings, const std::string& fil
     {
         QSettings ini(path, QSettings::IniFormat);
         ini.setValue(kSiteBaseAddress, QString::fromStdString(settings.SiteBaseAddress));
+        WritePage(ini, kHomePageAddress, settings.HomePageAddress);
+        WritePage(ini, kChatPageAddress, settings.ChatPageAddress);
+        WritePage(ini, kForumPageAddress, settings.ForumPageAddress);
         ini.setValue(kFtpHost, QString::fromStdString(settings.FtpHost));
         ini.setValue(kFtpPort, settings.FtpPort);
         ini.setValue(kFtpUser, QString::fromStdString(settings.FtpUser));

@@ -17,6 +17,13 @@ enum class OfflineMode {
 
 struct AccountSettings {
     std::string SiteBaseAddress = "http://127.0.0.1:8021/"; // ends in "/"; the remote name follows
+    // The web pages screen's three pages. Empty means the game's own site, served by the account
+    // server beside the account files, so that moving the site moves the pages too: home is
+    // SiteBaseAddress without its final slash, chat and forum are its "site/chat" and
+    // "site/forum". HomePage(), ChatPage() and ForumPage() give the address to open either way.
+    std::string HomePageAddress;
+    std::string ChatPageAddress;
+    std::string ForumPageAddress;
     std::string FtpHost = "127.0.0.1";
     int FtpPort = 21;
     std::string FtpUser = "korvo";
@@ -28,6 +35,10 @@ struct AccountSettings {
     // Upper bound for opening one connection: a server that is down or silent is reported
     // after this, not after the whole transfer timeout.
     int ConnectTimeoutMs = 4000;
+
+    std::string HomePage() const;
+    std::string ChatPage() const;
+    std::string ForumPage() const;
 };
 
 // Reads the account settings from an INI file; keys that are missing keep their defaults.

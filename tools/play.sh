@@ -107,7 +107,9 @@ stop_server() {
 trap stop_server EXIT
 trap 'exit 130' INT TERM
 
-# The server prints its two ports once both listen; it writes the settings files before that.
+# The server prints its two ports once both listen; it writes the settings files before that,
+# pointing both copies' account settings and their web pages screen (home, chat, forum) at
+# itself and its site.
 for _ in $(seq 150); do
     if grep -q '^http ' "$server_out"; then
         break

@@ -135,6 +135,10 @@ TEST(RegistrationPlay, ClientSettingsWrittenByTheServerLetANewPlayerRegisterAndL
     EXPECT_EQ(settings.FtpPort, server.FtpPort());
     EXPECT_EQ(settings.FtpPassword, test::kFtpTestPassword);
     EXPECT_EQ(settings.Offline, OfflineMode::No);
+    const std::string site = "http://127.0.0.1:" + std::to_string(server.HttpPort());
+    EXPECT_EQ(settings.HomePage(), site);
+    EXPECT_EQ(settings.ChatPage(), site + "/site/chat");
+    EXPECT_EQ(settings.ForumPage(), site + "/site/forum");
     EXPECT_NE(TempWorkDir::ReadRaw("zelluria.ini").find("DuelPort=2410"), std::string::npos);
 
     AccountSession session(settings);

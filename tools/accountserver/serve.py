@@ -1,7 +1,11 @@
 #!/usr/bin/python3
 """Local account server: one folder served on 127.0.0.1 over FTP (for uploads) and HTTP (for
-downloads), the two ways the client reaches its account store. Prints "ftp <port>" and
-"http <port>" on stdout once both listen, then serves until SIGTERM or Ctrl-C.
+downloads), the two ways the client reaches its account store, with the game's web site on the
+same HTTP port (website.py). Prints "ftp <port>" and "http <port>" on stdout once both listen,
+then serves until SIGTERM or Ctrl-C.
+
+The FTP account is shared by every copy of the client, and account file names hold passwords: it
+may only store files under bare names in the top folder, never list, read, delete or rename.
 
 Names are raw bytes: the client keeps account files under Windows-1251 names, so neither side
 decodes them as UTF-8 (FTP keeps them through surrogateescape, HTTP unquotes to bytes itself).
@@ -22,10 +26,12 @@ from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.log import config_logging
 from pyftpdlib.servers import FTPServer
 
+import website
+
 HOST = "127.0.0.1"
 
 
-def make_http_handler(root_bytes):
+def make_http_handler(root_bytes, site):
     class Handler(http.server.BaseHTTPRequestHandler):
         # Keep-alive, so that a client that holds its connection open pays for one connect only.
         protocol_version = "HTTP/1.1"
@@ -43,6 +49,10 @@ def make_http_handler(root_bytes):
             if not name or name in (b".", b"..") or b"/" in name or b"\\" in name or b"\0" in name:
                 return None
             return os.path.join(root_bytes, name)
+
+        def site_path(self):
+            path = website.request_path(self)
+            return path if site.handles(path) else None
 
         def reply(self, status, body, head_only):
             self.send_response(status)
@@ -69,16 +79,43 @@ def make_http_handler(root_bytes):
             self.reply(200, body, head_only)
 
         def do_GET(self):
-            self.serve(False)
+            path = self.site_path()
+            if path is not None:
+                website.send(self, site.get(path), False)
+            else:
+                self.serve(False)
 
         def do_HEAD(self):
-            self.serve(True)
+            path = self.site_path()
+            if path is not None:
+                website.send(self, site.get(path), True)
+            else:
+                self.serve(True)
+
+        def do_POST(self):
+            # Only the site's message pages take posts; the account files are stored over FTP.
+            response = site.post(website.request_path(self), website.content_length(self), self.rfile.read,
+                                 self.client_address[0])
+            website.send(self, response, False)
 
         def log_message(self, format, *args):
             # Account file names hold the players' passwords: nothing is logged.
             pass
 
     return Handler
+
+
+class StoreOnlyFtpHandler(FTPHandler):
+    """Stores bare names of the top folder only: the site's messages live in a subfolder."""
+
+    def ftp_STOR(self, file, mode="w"):
+        if os.path.dirname(file) != self.fs.root:
+            self.respond("550 Only files of the top folder may be stored.")
+            return None
+        return super().ftp_STOR(file, mode)
+
+    def ftp_STOU(self, line):
+        self.respond("550 Not allowed.")
 
 
 def write_client_settings(path, ftp_port, http_port, user, password):
@@ -91,6 +128,10 @@ def write_client_settings(path, ftp_port, http_port, user, password):
         config.add_section("General")
     general = config["General"]
     general["SiteBaseAddress"] = "http://%s:%d/" % (HOST, http_port)
+    # The browser screen's three pages are this server's own site.
+    general["HomePageAddress"] = "http://%s:%d" % (HOST, http_port)
+    general["ChatPageAddress"] = "http://%s:%d%s" % (HOST, http_port, website.CHAT_PATH)
+    general["ForumPageAddress"] = "http://%s:%d%s" % (HOST, http_port, website.FORUM_PATH)
     general["FtpHost"] = HOST
     general["FtpPort"] = str(ftp_port)
     general["FtpUser"] = user
@@ -126,8 +167,10 @@ def main():
         parser.error("no such folder: %s" % root)
 
     authorizer = DummyAuthorizer()
-    authorizer.add_user(args.user, password, root, perm="elradfmwMT")
-    handler = type("AccountFtpHandler", (FTPHandler,), {})
+    # "w" alone: STOR (and STOU). Listing, reading, deleting, renaming, making folders, changing
+    # folder and setting times are refused with 550.
+    authorizer.add_user(args.user, password, root, perm="w")
+    handler = type("AccountFtpHandler", (StoreOnlyFtpHandler,), {})
     handler.authorizer = authorizer
     handler.unicode_errors = "surrogateescape"
     handler.banner = "Zelluria account store ready."
@@ -135,7 +178,7 @@ def main():
     ftp = FTPServer((HOST, args.ftp_port), handler)
     ftp_port = ftp.socket.getsockname()[1]
 
-    http_server = http.server.ThreadingHTTPServer((HOST, args.http_port), make_http_handler(os.fsencode(root)))
+    http_server = http.server.ThreadingHTTPServer((HOST, args.http_port), make_http_handler(os.fsencode(root), website.Site(root)))
     http_server.daemon_threads = True
     http_port = http_server.server_address[1]
     http_thread = threading.Thread(target=http_server.serve_forever, kwargs={"poll_interval": 0.05}, daemon=True)
