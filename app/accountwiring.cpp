@@ -197,9 +197,27 @@ void AccountWiring::Run(const char* what, const std::function<void()>& operation
             std::rethrow_exception(error);
         } catch (const std::exception& e) {
             qCWarning(lcAccount).nospace() << what << " failed: " << FromCp1251(e.what());
-            throw;
+            const std::string pending = PendingNote();
+            if (pending.empty()) {
+                throw;
+            }
+            throw GameError(e.what() + pending);
         }
     }
+}
+
+std::string AccountWiring::PendingNote() const {
+    std::string names;
+    for (const AccountRecord record : PendingRecords(*session_)) {
+        names += names.empty() ? "" : ", ";
+        names += record == AccountRecord::Profile ? "профиль" : record == AccountRecord::Deck ? "колода" : "инвентарь";
+    }
+    if (names.empty()) {
+        return {};
+    }
+    qCInfo(lcAccount) << "waiting to be sent:" << QString::fromUtf8(names.c_str());
+    return Cp1251FromUtf8("\r\n\r\nСохранено на этом компьютере, ещё не на сервере: " + names +
+                          ". Отправится само при следующей загрузке или сохранении.");
 }
 
 AccountSession& AccountWiring::Account() {

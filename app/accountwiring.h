@@ -64,6 +64,8 @@ private:
     // session reports meanwhile (titles, connect failures) is shown afterwards, in order.
     void Run(const char* what, const std::function<void()>& operation);
     void Report(std::function<void()> report);
+    // What the player is told when saved files still wait for the server; empty when none do.
+    std::string PendingNote() const;
     // The login screen's fields are the account key for every load and save.
     AccountSession& Account();
 

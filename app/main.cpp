@@ -6,12 +6,15 @@
 #include "core/random.h"
 #include "app/duelwiring.h"
 #include "app/logfile.h"
+#include "app/pageswiring.h"
 #include "ui/errorbox.h"
 #include "app/screenset.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // The web engine and the title scene share GL contexts; Qt wants that said before it starts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     zel::InstallLogFile(QStringLiteral("zelluria.log"));
     zel::PrepareApplication();
@@ -22,6 +25,7 @@ int main(int argc, char** argv) {
     // The links come first: the login screen's create handler and poll tick may use them.
     zel::AccountWiring account(screens);
     zel::DuelWiring duel(screens, zel::DuelPortSetting(QStringLiteral("zelluria.ini")));
+    zel::PagesWiring pages(screens, account.Session().Settings());
     screens.CreateScreens();
     return app.exec();
 }

@@ -44,6 +44,7 @@ public:
     void UseAccount(AccountStore* account) { account_ = account ? account : &noAccount_; }
     void UseDuel(DuelControl* duel) { duel_ = duel ? duel : &noDuel_; }
     void UseMusic(MusicControl* music) { music_ = music ? music : &noMusic_; }
+    void UsePages(PageBrowser* pages) { pages_ = pages ? pages : &noPages_; }
 
     // ScreenContext
     GameState& Game() override { return game_; }
@@ -53,6 +54,7 @@ public:
     AccountStore& Account() override { return *account_; }
     DuelControl& Duel() override { return *duel_; }
     MusicControl& Music() override { return *music_; }
+    PageBrowser& Pages() override { return *pages_; }
     bool& MusicOn() override { return musicOn_; }
 
     // Navigator
@@ -89,9 +91,11 @@ private:
     NoAccountStore noAccount_;
     NoDuelControl noDuel_;
     NoMusic noMusic_;
+    NoPageBrowser noPages_;
     AccountStore* account_ = &noAccount_;
     DuelControl* duel_ = &noDuel_;
     MusicControl* music_ = &noMusic_;
+    PageBrowser* pages_ = &noPages_;
     bool musicOn_ = false;
     std::function<void()> endProgram_;
     std::vector<QWidget*> creationOrder_;

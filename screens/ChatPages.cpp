@@ -11,7 +11,7 @@ TForm2::TForm2(ScreenContext& screens)
     Frame = std::make_unique<ScreenFrame>(this, FrameMeasures{1020, 707, false, false, true, false, {}, {}});
     WebBrowser1 = new QWidget(this);
     WebBrowser1->setGeometry(0, 0, 1020, 664);
-    SetBackgroundColour(WebBrowser1, Qt::white);
+    SetBackgroundColour(WebBrowser1, QColor(40, 34, 28)); // until a page shows: the site's stone
 
     const QFont font = CaptionFont(15, true);
     const QColor silver(192, 192, 192);
@@ -33,40 +33,31 @@ TForm2::TForm2(ScreenContext& screens)
 TForm2::~TForm2() = default;
 
 void TForm2::FormCreate() {
+    Screens().Pages().Attach(WebBrowser1);
     Frame->Load();
 }
 
 void TForm2::Label1Click() {
-    if (Navigate) {
-        Navigate(HomePageAddress);
-    }
+    Screens().Pages().Navigate(Screens().Pages().Address(WebPage::Home));
     setWindowTitle(QStringLiteral("Зеллурия: Главная"));
 }
 
 void TForm2::Label2Click() {
-    if (Navigate) {
-        Navigate(ChatPageAddress);
-    }
+    Screens().Pages().Navigate(Screens().Pages().Address(WebPage::Chat));
     setWindowTitle(QStringLiteral("Зеллурия: Чат"));
 }
 
 void TForm2::Label3Click() {
-    if (Navigate) {
-        Navigate(ForumPageAddress);
-    }
+    Screens().Pages().Navigate(Screens().Pages().Address(WebPage::Forum));
     setWindowTitle(QStringLiteral("Зеллурия: Форум"));
 }
 
 void TForm2::Label4Click() {
-    if (Reload) {
-        Reload();
-    }
+    Screens().Pages().Reload();
 }
 
 void TForm2::Label5Click() {
-    if (Stop) {
-        Stop();
-    }
+    Screens().Pages().Stop();
 }
 
 void TForm2::Label6Click() {

@@ -1,7 +1,6 @@
 #pragma once
-// The web pages screen: the game's home page, a chat room and a forum in an embedded browser.
-// The browser itself is plugged in through Navigate/Reload/Stop; until then the page area is
-// an empty panel.
+// The web pages screen: the game's home page, a chat room and a forum in an embedded browser,
+// which the screen asks of through its PageBrowser role.
 
 #include "screens/roles.h"
 #include "ui/form.h"
@@ -27,13 +26,6 @@ public:
     void Label4Click(); // "Обновить"
     void Label5Click(); // "Стоп"
     void Label6Click(); // "Выйти"
-
-    QString HomePageAddress;
-    QString ChatPageAddress;
-    QString ForumPageAddress;
-    std::function<void(const QString&)> Navigate;
-    std::function<void()> Reload;
-    std::function<void()> Stop;
 
     QWidget* WebBrowser1; // the page area
     std::unique_ptr<ScreenFrame> Frame;

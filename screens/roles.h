@@ -75,6 +75,20 @@ public:
     virtual void StopMusic() = 0;
 };
 
+// The web pages screen's browser, placed into the screen's page area at its creation. The web
+// engine behind it starts at the first Navigate, not before.
+enum class WebPage { Home, Chat, Forum };
+
+class PageBrowser {
+public:
+    virtual ~PageBrowser() = default;
+    virtual void Attach(QWidget* area) = 0;
+    virtual QString Address(WebPage page) const = 0;
+    virtual void Navigate(const QString& address) = 0;
+    virtual void Reload() = 0;
+    virtual void Stop() = 0;
+};
+
 // Everything a screen is handed at creation.
 class ScreenContext : public FormContext {
 public:
@@ -82,6 +96,7 @@ public:
     virtual AccountStore& Account() = 0;
     virtual DuelControl& Duel() = 0;
     virtual MusicControl& Music() = 0;
+    virtual PageBrowser& Pages() = 0;
     // The music switch of "options.ini", read by the battle screen's creation.
     virtual bool& MusicOn() = 0;
 };
@@ -125,6 +140,15 @@ public:
     void CloseDuelLink() override {}
     QString LocalAddress() override { return QStringLiteral("127.0.0.1"); }
     void PollTick() override {}
+};
+
+class NoPageBrowser : public PageBrowser {
+public:
+    void Attach(QWidget*) override {}
+    QString Address(WebPage) const override { return {}; }
+    void Navigate(const QString&) override {}
+    void Reload() override {}
+    void Stop() override {}
 };
 
 class NoMusic : public MusicControl {

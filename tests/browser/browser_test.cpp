@@ -5,6 +5,11 @@
 
 #include "testing/accountserver.h"
 #include "app/browser/webbrowser.h"
+#include "app/pageswiring.h"
+#include "screens/ChatPages.h"
+#include "ui/controls.h"
+
+#include "../screens/support.h"
 
 #include <QApplication>
 #include <QHostAddress>
@@ -226,6 +231,65 @@ TEST_F(WebBrowserTest, StopEndsTheLoadOfAPageThatNeverComes) {
         QStringLiteral("document.querySelector('nav a[href=\"/site/forum\"]').click();"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return link.size() >= 2 && !browser_.IsLoading(); }, kLoadTimeoutMs));
     EXPECT_EQ(ViewOf(browser_)->title(), QStringLiteral("Зеллурия: Форум"));
+}
+
+// The web pages screen itself, its labels through the pages wiring of the program: the captions
+// the three pages give it, a post seen after "Обновить", and "Стоп" on a page that never comes.
+TEST_F(WebBrowserTest, TheScreensLabelsOpenTheThreePagesReloadAndStop) {
+    test::WorkingDirectory work;
+    test::Client client;
+    AccountSettings settings = server_->Settings();
+    PagesWiring pages(client.screens, settings);
+    client.screens.CreateScreens();
+    TForm2& screen = *client.screens.Form2;
+    client.screens.OpenPages();
+    ASSERT_NE(pages.Browser(), nullptr);
+    WebBrowser& panel = *pages.Browser();
+    EXPECT_FALSE(panel.HasEngine()); // opening the screen navigates nowhere
+
+    const auto click = [&](TextLabel* label) {
+        QSignalSpy spy(&panel, &WebBrowser::loadingChanged);
+        QTest::mouseClick(label, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !spy.isEmpty() && !panel.IsLoading() && !spy.constLast().at(0).toBool(); }, kLoadTimeoutMs));
+    };
+    const struct {
+        TextLabel* label;
+        QString caption;
+        QString text;
+    } cases[] = {
+        {screen.Label1, QStringLiteral("Зеллурия: Главная"), QStringLiteral("Zvezdochet")},
+        {screen.Label2, QStringLiteral("Зеллурия: Чат"), QStringLiteral("Чат")},
+        {screen.Label3, QStringLiteral("Зеллурия: Форум"), QStringLiteral("Форум")},
+    };
+    for (const auto& c : cases) {
+        click(c.label);
+        EXPECT_EQ(screen.windowTitle(), c.caption);
+        EXPECT_TRUE(WaitForText(panel, c.text)) << c.caption.toStdString();
+    }
+    Grab(screen, "pages-screen-forum.png");
+
+    // Another visitor posts; "Обновить" shows it.
+    QNetworkAccessManager net;
+    QNetworkRequest post(QUrl(Site("/site/forum")));
+    post.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    QUrlQuery form;
+    form.addQueryItem(QStringLiteral("name"), QStringLiteral("Гость"));
+    form.addQueryItem(QStringLiteral("text"), QStringLiteral("Привет из другого окна"));
+    std::unique_ptr<QNetworkReply> reply(net.post(post, form.query(QUrl::FullyEncoded).toUtf8()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reply->isFinished(); }, kLoadTimeoutMs));
+    EXPECT_FALSE(PageText(panel).contains(QStringLiteral("Привет из другого окна")));
+    click(screen.Label4);
+    EXPECT_TRUE(WaitForText(panel, QStringLiteral("Привет из другого окна")));
+
+    // "Стоп" while a page hangs.
+    SilentHttpServer slow;
+    panel.Navigate(slow.Address());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slow.Contacted() && panel.IsLoading(); }, kLoadTimeoutMs));
+    QTest::mouseClick(screen.Label5, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel.IsLoading(); }, 2000));
+    EXPECT_EQ(screen.windowTitle(), QStringLiteral("Зеллурия: Форум"));
+    EXPECT_TRUE(client.errors.texts.empty());
 }
 
 } // namespace
