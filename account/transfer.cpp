@@ -34,9 +34,10 @@ const char* const kNotConnectedMessage = "\xcd\xe5\xf2 \xf1\xee\xe5\xe4\xe8\xed\
 const char* const kAccountNotFoundMessage = "\xd3\xf7\xb8\xf2\xed\xe0\xff \xe7\xe0\xef\xe8\xf1\xfc \xed\xe5 "
                                             "\xed\xe0\xe9\xe4\xe5\xed\xe0";
 // "Не удаётся связаться с сервером учётных записей: "
-const char* const kCannotReachPrefix = "\xcd\xe5 \xf3\xe4\xe0\xb8\xf2\xf1\xff \xf1\xe2\xff\xe7\xe0\xf2\xfc\xf1\xff \xf1 "
-                                       "\xf1\xe5\xf0\xe2\xe5\xf0\xee\xec \xf3\xf7\xb8\xf2\xed\xfb\xf5 "
-                                       "\xe7\xe0\xef\xe8\xf1\xe5\xe9: ";
+const char* const kCannotReachPrefix =
+    "\xcd\xe5 \xf3\xe4\xe0\xb8\xf2\xf1\xff \xf1\xe2\xff\xe7\xe0\xf2\xfc\xf1\xff \xf1 "
+    "\xf1\xe5\xf0\xe2\xe5\xf0\xee\xec \xf3\xf7\xb8\xf2\xed\xfb\xf5 "
+    "\xe7\xe0\xef\xe8\xf1\xe5\xe9: ";
 // "Не удалось отправить файл на сервер учётных записей: "
 const char* const kUploadFailedPrefix = "\xcd\xe5 \xf3\xe4\xe0\xeb\xee\xf1\xfc \xee\xf2\xef\xf0\xe0\xe2\xe8\xf2\xfc "
                                         "\xf4\xe0\xe9\xeb \xed\xe0 \xf1\xe5\xf0\xe2\xe5\xf0 "
@@ -105,7 +106,8 @@ void SetTimeouts(CURL* curl, const AccountSettings& settings) {
 }
 
 curl_socket_t OpenSocketCallback(void* user, curlsocktype, curl_sockaddr* address) {
-    const int fd = static_cast<TransferControl*>(user)->OpenSocket(address->family, address->socktype, address->protocol);
+    const int fd =
+        static_cast<TransferControl*>(user)->OpenSocket(address->family, address->socktype, address->protocol);
     return fd < 0 ? CURL_SOCKET_BAD : fd;
 }
 
@@ -562,8 +564,7 @@ struct RecordFiles {
 };
 
 // "профиль", "колода", "инвентарь"
-constexpr RecordFiles kProfileFiles{AccountRecord::Profile, kProfileFileName, "p.txt",
-                                    "\xef\xf0\xee\xf4\xe8\xeb\xfc"};
+constexpr RecordFiles kProfileFiles{AccountRecord::Profile, kProfileFileName, "p.txt", "\xef\xf0\xee\xf4\xe8\xeb\xfc"};
 constexpr RecordFiles kDeckFiles{AccountRecord::Deck, kDeckFileName, "k.txt", "\xea\xee\xeb\xee\xe4\xe0"};
 constexpr RecordFiles kInventoryFiles{AccountRecord::Inventory, kInventoryFileName, "i.txt",
                                       "\xe8\xed\xe2\xe5\xed\xf2\xe0\xf0\xfc"};
