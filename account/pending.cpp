@@ -62,9 +62,9 @@ constexpr std::size_t kMaxEntryBytes = 64 * 1024;
 } // namespace
 
 std::string AccountDigest(const std::string& key) {
-    const QByteArray digest = QCryptographicHash::hash(QByteArray(key.data(), static_cast<qsizetype>(key.size())),
-                                                       QCryptographicHash::Sha256)
-                                  .toHex();
+    const QByteArray digest =
+        QCryptographicHash::hash(QByteArray(key.data(), static_cast<qsizetype>(key.size())), QCryptographicHash::Sha256)
+            .toHex();
     return std::string(digest.constData(), static_cast<std::size_t>(digest.size()));
 }
 

@@ -74,7 +74,8 @@ void SetTimeouts(CURL* curl, const AccountSettings& settings) {
 }
 
 curl_socket_t OpenSocketCallback(void* user, curlsocktype, curl_sockaddr* address) {
-    const int fd = static_cast<TransferControl*>(user)->OpenSocket(address->family, address->socktype, address->protocol);
+    const int fd =
+        static_cast<TransferControl*>(user)->OpenSocket(address->family, address->socktype, address->protocol);
     return fd < 0 ? CURL_SOCKET_BAD : fd;
 }
 

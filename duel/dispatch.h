@@ -13,9 +13,9 @@ namespace zel {
 // Bounds on what one peer can make this side hold. The chat scan adds a line per "c:" in a
 // text, each line the whole text: unbounded, a single hostile send of 32 KiB would add
 // gigabytes of chat. Sane chat stays far inside these.
-inline constexpr std::size_t kMaxPeerTextBytes = 2048;  // a longer received text is cut to this
-inline constexpr int kMaxChatLinesPerText = 16;          // "c:" occurrences past this add no line
-inline constexpr int kChatListMaxLines = 100;            // the chat list keeps only its latest lines
+inline constexpr std::size_t kMaxPeerTextBytes = 2048; // a longer received text is cut to this
+inline constexpr int kMaxChatLinesPerText = 16;        // "c:" occurrences past this add no line
+inline constexpr int kChatListMaxLines = 100;          // the chat list keeps only its latest lines
 
 class PeerTextView {
 public:

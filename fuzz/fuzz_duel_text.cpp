@@ -15,7 +15,7 @@
 namespace {
 
 class BoundCheckingView : public zel::PeerTextView {
-public:
+  public:
     int lines = 0;
     void AppendChatLine(const std::string& line) override {
         ++lines;

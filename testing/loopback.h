@@ -16,7 +16,7 @@ namespace zel::test {
 // A loopback port that is bound but never listens: every connect to it is refused, and no
 // other process can take it meanwhile.
 class RefusingPort {
-public:
+  public:
     RefusingPort() {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
@@ -34,7 +34,7 @@ public:
 
     quint16 Port() const { return port_; }
 
-private:
+  private:
     int fd_ = -1;
     quint16 port_ = 0;
 };

@@ -122,7 +122,8 @@ class ProductionAccountServer {
         std::filesystem::create_directories(work_ / "nginx");
         // The FTP user must pass through the temporary folders to reach its own.
         for (const auto& folder : {work_.parent_path(), work_}) {
-            std::filesystem::permissions(folder, std::filesystem::perms::others_exec | std::filesystem::perms::group_exec,
+            std::filesystem::permissions(folder,
+                                         std::filesystem::perms::others_exec | std::filesystem::perms::group_exec,
                                          std::filesystem::perm_options::add);
         }
         std::mt19937 rng(std::random_device{}());
@@ -143,10 +144,10 @@ class ProductionAccountServer {
         for (int attempt = 0; attempt < 5 && !http_.Started(); ++attempt) {
             httpPort_ = UnusedLoopbackPort();
             WriteNginxConfig();
-            http_.started = http_.process.Start({"/usr/sbin/nginx", "-p", (work_ / "nginx").string(), "-e",
-                                                 (work_ / "nginx" / "error.log").string(), "-c",
-                                                 (work_ / "nginx.conf").string()},
-                                                httpPort_);
+            http_.started =
+                http_.process.Start({"/usr/sbin/nginx", "-p", (work_ / "nginx").string(), "-e",
+                                     (work_ / "nginx" / "error.log").string(), "-c", (work_ / "nginx.conf").string()},
+                                    httpPort_);
         }
     }
 

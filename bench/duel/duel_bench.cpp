@@ -82,6 +82,35 @@ void BM_TurnDelivery(benchmark::State& state) {
 }
 BENCHMARK(BM_TurnDelivery)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 
+// A hostile chat flood: one read of N bytes of "c:c:c:...", from the link's splitting through
+// the dispatcher's chat scan. The bounds keep it flat in N: before them it grew with the square
+// of N (a 32 KiB read took seconds and gigabytes).
+class CountingView : public SilentView {
+public:
+    std::size_t bytes = 0;
+    void AppendChatLine(const std::string& line) override { bytes += line.size(); }
+};
+
+void BM_ChatFlood(benchmark::State& state) {
+    std::string flood;
+    while (flood.size() < static_cast<std::size_t>(state.range(0))) {
+        flood += "c:";
+    }
+    GameState g;
+    NullBattleHost host;
+    g.SetHost(&host);
+    CountingView view;
+    for (auto _ : state) {
+        std::string pending;
+        for (const std::string& text : TakeReceivedMessages(pending, flood)) {
+            ProcessPeerText(g, view, text);
+        }
+    }
+    state.counters["chat_bytes_per_read"] =
+        benchmark::Counter(static_cast<double>(view.bytes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ChatFlood)->Arg(1024)->Arg(32 * 1024)->Arg(64 * 1024)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 } // namespace
 } // namespace zel
 

@@ -105,8 +105,8 @@ TEST_F(ProductionServers, TheSharedAccountMayStoreButNotListReadDeleteOrRename) 
     ASSERT_TRUE(ftp.Send("USER " + server->User()).starts_with("331"));
     const std::string pass = ftp.Send("PASS " + server->Password());
     ASSERT_TRUE(pass.starts_with("230")) << pass;
-    for (const char* command : {"LIST", "NLST", "RETR Namep.txt", "SIZE Namep.txt", "DELE Namep.txt",
-                                "RNFR Namep.txt", "CWD /", "MKD x", "STAT ."}) {
+    for (const char* command : {"LIST", "NLST", "RETR Namep.txt", "SIZE Namep.txt", "DELE Namep.txt", "RNFR Namep.txt",
+                                "CWD /", "MKD x", "STAT ."}) {
         const std::string reply = ftp.Send(command);
         EXPECT_TRUE(reply.starts_with("5")) << command << ": " << reply;
     }
