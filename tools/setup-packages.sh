@@ -7,6 +7,7 @@ packages=(
     libcurl4-openssl-dev libfluidsynth-dev timgm6mb-soundfont
     libgtest-dev libgmock-dev libbenchmark-dev
     python3-pyftpdlib xvfb xauth libgl1-mesa-dri fonts-urw-base35
+    pulseaudio pulseaudio-utils sox
 )
 missing=()
 for p in "${packages[@]}"; do
