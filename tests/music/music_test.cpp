@@ -108,7 +108,7 @@ TEST(MusicSilent, MissingSoundFontLeavesTheMusicSilent) {
 }
 
 class MusicOnSoundServer : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!server_.Start()) {
             GTEST_SKIP() << "no private PulseAudio server here: " << server_.Why().toStdString();
@@ -149,8 +149,7 @@ TEST_F(MusicOnSoundServer, EndOfTuneStartsAnotherWhileMusicIsOn) {
     QSignalSpy started(&player, &MusicPlayer::TuneStarted);
     QSignalSpy ended(&player, &MusicPlayer::TuneEnded);
     ASSERT_TRUE(player.PlayRandomTune(rng_));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return started.count() >= 2; }, 15000))
-        << "tunes started: " << started.count();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return started.count() >= 2; }, 15000)) << "tunes started: " << started.count();
     EXPECT_GE(ended.count(), 1);
     EXPECT_NE(player.CurrentTune(), -1);
     for (const auto& args : started) {

@@ -16,7 +16,7 @@
 namespace zel::test {
 
 class PrivateSoundServer {
-public:
+  public:
     PrivateSoundServer() = default;
     ~PrivateSoundServer() {
         if (server_.state() != QProcess::NotRunning) {
@@ -50,12 +50,12 @@ public:
         // In the foreground (a daemon would outlive the test), with no default script, no
         // idle exit, and only the socket and the null sink; anonymous clients so that no cookie
         // is needed. Root is allowed this way without the system-wide mode.
-        server_.start(program, {QStringLiteral("--daemonize=no"), QStringLiteral("-n"),
-                                QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
-                                QStringLiteral("--system=no"), QStringLiteral("--log-target=stderr"),
-                                QStringLiteral("--load=module-native-protocol-unix socket=%1 auth-anonymous=1")
-                                    .arg(socket_),
-                                QStringLiteral("--load=module-null-sink sink_name=s rate=44100 channels=2")});
+        server_.start(program,
+                      {QStringLiteral("--daemonize=no"), QStringLiteral("-n"), QStringLiteral("--exit-idle-time=-1"),
+                       QStringLiteral("--use-pid-file=no"), QStringLiteral("--system=no"),
+                       QStringLiteral("--log-target=stderr"),
+                       QStringLiteral("--load=module-native-protocol-unix socket=%1 auth-anonymous=1").arg(socket_),
+                       QStringLiteral("--load=module-null-sink sink_name=s rate=44100 channels=2")});
         if (!server_.waitForStarted(5000)) {
             why_ = QStringLiteral("pulseaudio does not start: ") + server_.errorString();
             return false;
@@ -81,7 +81,7 @@ public:
     const QString& Why() const { return why_; }
     QString Folder() const { return dir_.path(); }
 
-private:
+  private:
     QTemporaryDir dir_;
     QProcess server_;
     QString socket_;
@@ -90,7 +90,7 @@ private:
 
 // Records the null sink's monitor into a WAV file until Finish().
 class SinkRecorder {
-public:
+  public:
     bool Start(const QString& wavPath) {
         const QString parec = QStandardPaths::findExecutable(QStringLiteral("parec"));
         if (parec.isEmpty()) {
@@ -114,7 +114,7 @@ public:
         }
     }
 
-private:
+  private:
     QProcess recorder_;
 };
 
