@@ -26,7 +26,7 @@ class QOpenGLTexture;
 namespace zel {
 
 class TitleSceneRenderer : protected QOpenGLFunctions_3_3_Core {
-  public:
+public:
     TitleSceneRenderer();
     ~TitleSceneRenderer();
     TitleSceneRenderer(const TitleSceneRenderer&) = delete;
@@ -51,7 +51,7 @@ class TitleSceneRenderer : protected QOpenGLFunctions_3_3_Core {
     // Draws one frame into the bound framebuffer, of the given size in device pixels.
     void Render(int width, int height, float devicePixelRatio);
 
-  private:
+private:
     struct Mesh {
         unsigned vao = 0;
         unsigned vbo = 0;
