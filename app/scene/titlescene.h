@@ -24,7 +24,7 @@ class TitleScene : public QOpenGLWidget {
 public:
     // Frames are drawn no more often than this: enough for a slow ring and a soft fire, and
     // cheap on a software renderer.
-    static constexpr int kFramesPerSecond = 30;
+    static constexpr int kFramesPerSecond = 20;
 
     explicit TitleScene(QWidget* parent = nullptr);
     ~TitleScene() override;

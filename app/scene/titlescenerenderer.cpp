@@ -37,7 +37,7 @@ constexpr float kRingInner = 2.0f;
 constexpr float kRingOuter = 2.2f;
 const QVector3D kRingCentre(0, 0, -1.5f);
 constexpr double kRingDegreesPerSecond = 5;
-constexpr int kRingSegments = 160;
+constexpr int kRingSegments = 72; // the outer edge strays less than a third of a pixel from a circle
 
 constexpr float kBackdropSize = 10;
 const QVector3D kBackdropCentre(0, 0, -5.5f);
@@ -46,12 +46,14 @@ const QVector3D kTitlePosition(-2, 1.4f, -1.4f);
 const QVector3D kSilver(0.753f, 0.753f, 0.753f);
 const QVector3D kDefaultMaterial(0.8f, 0.8f, 0.8f);
 constexpr float kLabelScale = 0.5f;
-// The text is flat; a few darker copies just behind it give its letters a little depth.
-constexpr int kTextLayers = 6;
-constexpr float kTextLayerDepth = 0.012f;
+// The text is flat; darker copies of it drawn into its picture, each shifted a little towards
+// the middle of the view as deeper layers would be, give its letters some depth. Baked into
+// one picture, they cost a software renderer nothing per frame.
+constexpr int kTextLayers = 5;
+constexpr double kTextDepthEm = 0.045; // the deepest copy's shift, in ems
 
 constexpr double kEmissionInterval = 0.1; // seconds between two bursts of new flames
-constexpr int kFlamesPerBurst = 70;
+constexpr int kFlamesPerBurst = 44;
 // A frame later than this is treated as this long, so that the fire never leaps after a stall.
 constexpr double kLongestStep = 0.1;
 
@@ -129,13 +131,13 @@ void main() {
     if (r2 > 1.0) {
         discard;
     }
-    float soft = exp(-3.5 * r2) * (1.0 - r2);
+    float soft = (1.0 - r2) * (1.0 - r2) * (1.0 - r2);
     vec3 core = vec3(1.0, 0.85, 0.45);
     vec3 flame = vec3(1.0, 0.38, 0.05);
     vec3 ember = vec3(0.45, 0.04, 0.0);
-    vec3 tint = life < 0.3 ? mix(core, flame, life / 0.3) : mix(flame, ember, (life - 0.3) / 0.7);
-    float fade = smoothstep(0.0, 0.08, life) * pow(1.0 - life, 1.3);
-    colour = vec4(tint, soft * fade * 0.6);
+    vec3 tint = mix(mix(core, flame, min(life / 0.3, 1.0)), ember, max((life - 0.3) / 0.7, 0.0));
+    float fade = min(life * 12.0, 1.0) * (1.0 - life) * (1.0 - 0.3 * life);
+    colour = vec4(tint, soft * fade * 0.85);
 }
 )";
 
@@ -151,8 +153,10 @@ std::unique_ptr<QOpenGLShaderProgram> BuildProgram(const char* vertex, const cha
 
 std::unique_ptr<QOpenGLTexture> MakeTexture(const QImage& picture) {
     auto texture = std::make_unique<QOpenGLTexture>(picture.convertToFormat(QImage::Format_RGBA8888),
-                                                    QOpenGLTexture::GenerateMipMaps);
-    texture->setMinificationFilter(QOpenGLTexture::LinearMipMapLinear);
+                                                    QOpenGLTexture::DontGenerateMipMaps);
+    // No mipmaps: every picture is drawn near its own size or larger, and trilinear filtering
+    // costs a software renderer a fifth of its frame.
+    texture->setMinificationFilter(QOpenGLTexture::Linear);
     texture->setMagnificationFilter(QOpenGLTexture::Linear);
     texture->setWrapMode(QOpenGLTexture::ClampToEdge);
     return texture;
@@ -204,7 +208,7 @@ TitleSceneRenderer::Text TitleSceneRenderer::MakeText(const QString& text, int p
     font.setPixelSize(pixelSize);
     font.setItalic(true);
     const QFontMetricsF metrics(font);
-    const double pad = pixelSize * 0.3; // room for the italic's overhang and the smoothing
+    const double pad = pixelSize * 0.2; // room for the italic's overhang, the depth and the smoothing
     const QSizeF size(metrics.horizontalAdvance(text) + 2 * pad, metrics.ascent() + metrics.descent() + 2 * pad);
     QImage picture(size.toSize(), QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
@@ -212,8 +216,15 @@ TitleSceneRenderer::Text TitleSceneRenderer::MakeText(const QString& text, int p
         QPainter painter(&picture);
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(QPointF(pad, pad + metrics.ascent()), text);
+        // Towards the middle of the view: right of it for text left of the middle, and so on;
+        // the picture's y runs downwards.
+        const QVector2D inwards = QVector2D(-position.x(), position.y()).normalized();
+        for (int layer = kTextLayers; layer >= 0; --layer) {
+            const double shift = kTextDepthEm * pixelSize * layer / kTextLayers;
+            const int grey = layer == 0 ? 255 : 70 + 12 * (kTextLayers - layer);
+            painter.setPen(QColor(grey, grey, grey));
+            painter.drawText(QPointF(pad + inwards.x() * shift, pad + metrics.ascent() + inwards.y() * shift), text);
+        }
     }
 
     Text made;
@@ -326,6 +337,7 @@ void TitleSceneRenderer::Release() {
     DeleteMesh(ring_);
     DeleteMesh(backdrop_);
     DeleteMesh(particleMesh_);
+    DeleteStill();
     for (Text& text : texts_) {
         DeleteMesh(text.quad);
     }
@@ -352,6 +364,50 @@ void TitleSceneRenderer::Upload(std::optional<QImage>& pending, std::unique_ptr<
     }
     texture = pending->isNull() ? nullptr : MakeTexture(*pending);
     pending.reset();
+    stillValid_ = false;
+}
+
+void TitleSceneRenderer::DeleteStill() {
+    if (stillFbo_) {
+        glDeleteFramebuffers(1, &stillFbo_);
+    }
+    if (stillColour_) {
+        glDeleteTextures(1, &stillColour_);
+    }
+    stillFbo_ = 0;
+    stillColour_ = 0;
+    stillValid_ = false;
+}
+
+void TitleSceneRenderer::BakeStill(int width, int height, unsigned target) {
+    if (!stillFbo_ || stillSize_ != QSize(width, height)) {
+        DeleteStill();
+        glGenTextures(1, &stillColour_);
+        glBindTexture(GL_TEXTURE_2D, stillColour_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glGenFramebuffers(1, &stillFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, stillColour_, 0);
+        stillSize_ = QSize(width, height);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
+    glViewport(0, 0, width, height);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    // A textured surface shows its picture under the light as it is; without its picture it
+    // keeps the default material's grey.
+    QMatrix4x4 backdrop;
+    backdrop.translate(kBackdropCentre);
+    DrawLit(backdrop_, backdrop, backdropTexture_.get(), backdropTexture_ ? QVector3D(1, 1, 1) : kDefaultMaterial, 0);
+    // The labels stand still and clear of the ring and the fire, within the ring's opening.
+    for (std::size_t i = 1; i < texts_.size(); ++i) {
+        DrawText(texts_[i]);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    stillValid_ = true;
 }
 
 void TitleSceneRenderer::Advance(double seconds) {
@@ -412,13 +468,10 @@ void TitleSceneRenderer::DrawLit(const Mesh& mesh, const QMatrix4x4& model, QOpe
 }
 
 void TitleSceneRenderer::DrawText(const Text& text) {
-    for (int layer = kTextLayers - 1; layer >= 0; --layer) {
-        QMatrix4x4 model;
-        model.translate(text.position + QVector3D(0, 0, -kTextLayerDepth * layer * text.scale));
-        model.scale(text.scale);
-        const float shade = layer == 0 ? 1.0f : 0.45f - 0.05f * layer;
-        DrawLit(text.quad, model, text.texture.get(), text.colour * shade, 0.04f);
-    }
+    QMatrix4x4 model;
+    model.translate(text.position);
+    model.scale(text.scale);
+    DrawLit(text.quad, model, text.texture.get(), text.colour, 0.04f);
 }
 
 void TitleSceneRenderer::DrawFire(float pixelsPerUnitAtOne) {
@@ -467,14 +520,17 @@ void TitleSceneRenderer::Render(int width, int height, float devicePixelRatio) {
     projection_.setToIdentity();
     projection_.frustum(-halfWidth, halfWidth, -halfHeight, halfHeight, nearPlane, nearPlane + kDepthOfView);
 
-    glViewport(0, 0, width, height);
+    // Whatever the owner bound is where the frame goes (a widget's or a benchmark's buffer).
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    const auto target = static_cast<unsigned>(bound);
+
     glClearColor(kFogColour.x(), kFogColour.y(), kFogColour.z(), 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthFunc(GL_LEQUAL);
 
     lit_->bind();
     lit_->setUniformValue("view", view_);
@@ -487,19 +543,28 @@ void TitleSceneRenderer::Render(int width, int height, float devicePixelRatio) {
     lit_->setUniformValue("fogStart", kFogStart);
     lit_->setUniformValue("fogEnd", kFogEnd);
 
-    // A textured surface shows its picture under the light as it is; without its picture it
-    // keeps the default material's grey.
-    QMatrix4x4 backdrop;
-    backdrop.translate(kBackdropCentre);
-    DrawLit(backdrop_, backdrop, backdropTexture_.get(), backdropTexture_ ? QVector3D(1, 1, 1) : kDefaultMaterial, 0);
+    // The backdrop and the labels never change and nothing moving passes in front of them:
+    // they are lit once into a picture of their own, and each frame starts as a copy of that,
+    // which costs a software renderer a fraction of lighting a whole view's pixels again.
+    if (!stillValid_ || stillSize_ != QSize(width, height)) {
+        BakeStill(width, height, target);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
+    glEnable(GL_DEPTH_TEST);
+    glClear(GL_DEPTH_BUFFER_BIT);
 
     QMatrix4x4 ring;
     ring.translate(kRingCentre);
     ring.rotate(static_cast<float>(ringAngle_), 0, 0, 1);
     DrawLit(ring_, ring, ringTexture_.get(), ringTexture_ ? QVector3D(1, 1, 1) : kDefaultMaterial, 0);
 
-    for (const Text& text : texts_) {
-        DrawText(text);
+    // The title stands in front of the ring's upper edge, so it is drawn over it every frame.
+    if (!texts_.empty()) {
+        DrawText(texts_.front());
     }
 
     DrawFire(0.5f * height * projection_(1, 1));

@@ -9,6 +9,7 @@
 #include <QLoggingCategory>
 #include <QMatrix4x4>
 #include <QOpenGLFunctions_3_3_Core>
+#include <QSize>
 #include <QString>
 #include <QVector2D>
 #include <QVector3D>
@@ -85,6 +86,8 @@ private:
     void DrawText(const Text& text);
     void DrawFire(float pixelsPerUnitAtOne);
     void EmitFlames();
+    void BakeStill(int width, int height, unsigned target);
+    void DeleteStill();
 
     bool ready_ = false;
     std::unique_ptr<QOpenGLShaderProgram> lit_;
@@ -97,6 +100,11 @@ private:
     std::unique_ptr<QOpenGLTexture> white_;
     std::optional<QImage> pendingRing_;
     std::optional<QImage> pendingBackdrop_;
+    // The backdrop and labels lit once, at the view's size; each frame starts as a copy of it.
+    unsigned stillFbo_ = 0;
+    unsigned stillColour_ = 0;
+    QSize stillSize_;
+    bool stillValid_ = false;
     std::vector<Text> texts_; // the title first, then the labels
     QMatrix4x4 view_;
     QMatrix4x4 projection_;
