@@ -148,7 +148,7 @@ TEST_F(SceneOnGl, PicturesAreOnTheBackdropAndRingOnlyWhenGiven) {
     }
 }
 
-TEST_F(SceneOnGl, DrawsAtMostThirtyFramesASecondAndNoneWhileHidden) {
+TEST_F(SceneOnGl, DrawsNoFasterThanItsCapAndNothingWhileHidden) {
     SceneWindow window(true);
     ASSERT_TRUE(window.Exposed());
     int before = window.Scene()->FramesDrawn();
