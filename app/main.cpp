@@ -6,6 +6,7 @@
 #include "core/random.h"
 #include "app/duelwiring.h"
 #include "app/logfile.h"
+#include "app/musicwiring.h"
 #include "app/pageswiring.h"
 #include "ui/errorbox.h"
 #include "app/screenset.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     zel::AccountWiring account(screens);
     zel::DuelWiring duel(screens, zel::DuelPortSetting(QStringLiteral("zelluria.ini")));
     zel::PagesWiring pages(screens, account.Session().Settings());
+    zel::MusicWiring music(screens, zel::SoundFontSetting(QStringLiteral("zelluria.ini")));
     screens.CreateScreens();
     return app.exec();
 }

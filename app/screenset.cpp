@@ -12,6 +12,7 @@
 #include "screens/options.h"
 #include "screens/registr.h"
 #include "ui/controls.h"
+#include "app/scene/titlescene.h"
 
 #include <QApplication>
 #include <QFont>
@@ -53,6 +54,23 @@ void ScreenSet::CreateScreens() {
     Form9 = std::make_unique<TForm9>(*this);
     Form10 = std::make_unique<TForm10>(*this);
     Form11 = std::make_unique<TForm11>(*this);
+}
+
+namespace {
+
+// The 3D title scene as the login screen knows it.
+class GlTitleView : public TitleScene, public TitleView {
+public:
+    explicit GlTitleView(QWidget* parent) : TitleScene(parent) {}
+    QWidget* Widget() override { return this; }
+    void SetRingTexture(const QImage& picture) override { TitleScene::SetRingTexture(picture); }
+    void SetBackdrop(const QImage& picture) override { TitleScene::SetBackdrop(picture); }
+};
+
+} // namespace
+
+TitleView* ScreenSet::CreateTitleScene(QWidget* parent) {
+    return TitleScene::GlAvailable() ? new GlTitleView(parent) : nullptr;
 }
 
 void ScreenSet::CloseMainForm() {

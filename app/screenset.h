@@ -55,6 +55,7 @@ public:
     DuelControl& Duel() override { return *duel_; }
     MusicControl& Music() override { return *music_; }
     PageBrowser& Pages() override { return *pages_; }
+    TitleView* CreateTitleScene(QWidget* parent) override;
     bool& MusicOn() override { return musicOn_; }
 
     // Navigator

@@ -15,19 +15,19 @@
 
 namespace zel {
 
-TitleScene::TitleScene(QWidget* parent) : QWidget(parent) {}
+TitlePicture::TitlePicture(QWidget* parent) : QWidget(parent) {}
 
-void TitleScene::SetBackdrop(const QPixmap& picture) {
-    backdrop_ = picture;
+void TitlePicture::SetBackdrop(const QImage& picture) {
+    backdrop_ = QPixmap::fromImage(picture);
     update();
 }
 
-void TitleScene::SetRingTexture(const QPixmap& picture) {
-    ring_ = picture;
+void TitlePicture::SetRingTexture(const QImage& picture) {
+    ring_ = QPixmap::fromImage(picture);
     update();
 }
 
-void TitleScene::paintEvent(QPaintEvent*) {
+void TitlePicture::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (backdrop_.isNull()) {
@@ -60,8 +60,11 @@ TForm3::TForm3(ScreenContext& screens)
     Image4 = new PictureBox(this, 125, 288, 70, 25);
     Image5 = new PictureBox(this, 93, 312, 145, 25);
     Image6 = new PictureBox(this, 270, 280, 47, 57);
-    Scene = new TitleScene(this);
-    Scene->setGeometry(0, 0, 497, 497);
+    Scene = screens.CreateTitleScene(this);
+    if (!Scene) {
+        Scene = new TitlePicture(this);
+    }
+    Scene->Widget()->setGeometry(0, 0, 497, 497);
 
     const QFont fieldFont = CaptionFont(19);
     Edit2 = new LineEdit(this, 168, 248, 150, 28, QStringLiteral("Name"));
@@ -98,12 +101,13 @@ TForm3::TForm3(ScreenContext& screens)
 
 void TForm3::FormCreate() {
     Image1->LoadFromFile("ferstwin.bmp");
-    // A tune that fails to start ends the set-up silently, textures and all.
-    if (Screens().MusicOn() && !Screens().Music().PlayRandomTune()) {
-        return;
+    // A tune that fails to start is silent and changes nothing else: the scene's look must not
+    // depend on a sound card.
+    if (Screens().MusicOn()) {
+        Screens().Music().PlayRandomTune();
     }
-    Scene->SetRingTexture(PictureCache::Shared().Get("STONEGRY.JPG", false));
-    Scene->SetBackdrop(PictureCache::Shared().Get("Grass256_test07.jpg", false));
+    Scene->SetRingTexture(PictureCache::Shared().Get("STONEGRY.JPG", false).toImage());
+    Scene->SetBackdrop(PictureCache::Shared().Get("Grass256_test07.jpg", false).toImage());
 }
 
 std::string TForm3::AccountKey() const {

@@ -15,13 +15,14 @@ namespace zel {
 class LineEdit;
 class PictureBox;
 
-// The title scene's place: draws the backdrop and ring textures once they are loaded.
-class TitleScene : public QWidget {
+// The title scene where there is no OpenGL: the backdrop and ring textures, painted once loaded.
+class TitlePicture : public QWidget, public TitleView {
     Q_OBJECT
 public:
-    explicit TitleScene(QWidget* parent);
-    void SetBackdrop(const QPixmap& picture);
-    void SetRingTexture(const QPixmap& picture);
+    explicit TitlePicture(QWidget* parent);
+    QWidget* Widget() override { return this; }
+    void SetBackdrop(const QImage& picture) override;
+    void SetRingTexture(const QImage& picture) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -53,7 +54,7 @@ public:
     PictureBox* Image4;   // as BitBtn3
     PictureBox* Image5;   // as BitBtn4
     PictureBox* Image6;   // leave the program
-    TitleScene* Scene;    // covers the picture layer
+    TitleView* Scene;     // covers the picture layer
     LineEdit* Edit2;      // name
     LineEdit* Edit3;      // password
     QPushButton* BitBtn1; // "Соедениться с сервером"

@@ -8,6 +8,7 @@
 #include "battle/gamestate.h"
 #include "ui/form.h"
 
+#include <QImage>
 #include <QString>
 
 #include <functional>
@@ -89,6 +90,16 @@ public:
     virtual void Stop() = 0;
 };
 
+// The login screen's title scene behind its controls: the 3D one where OpenGL works, a painted
+// picture elsewhere. Its textures may be set before it is first shown.
+class TitleView {
+public:
+    virtual ~TitleView() = default;
+    virtual QWidget* Widget() = 0;
+    virtual void SetRingTexture(const QImage& picture) = 0;
+    virtual void SetBackdrop(const QImage& picture) = 0;
+};
+
 // Everything a screen is handed at creation.
 class ScreenContext : public FormContext {
 public:
@@ -97,6 +108,8 @@ public:
     virtual DuelControl& Duel() = 0;
     virtual MusicControl& Music() = 0;
     virtual PageBrowser& Pages() = 0;
+    // The 3D title scene as a child of `parent`, or nullptr where there is no OpenGL.
+    virtual TitleView* CreateTitleScene(QWidget* parent) = 0;
     // The music switch of "options.ini", read by the battle screen's creation.
     virtual bool& MusicOn() = 0;
 };

@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     python3-pyftpdlib xvfb xauth libgl1-mesa-dri fonts-urw-base35
     clang vsftpd nginx-light
+    pulseaudio pulseaudio-utils sox
 )
 missing=()
 for p in "${packages[@]}"; do

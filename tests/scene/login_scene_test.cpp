@@ -1,0 +1,77 @@
+// The login screen of the whole client under X: with the shipped "options.ini" (music on) and no
+// sound device at all, the 3D scene still gets its textures, no error box shows, and once the
+// player has logged in and the screen is hidden the scene draws nothing more.
+
+#include "../screens/support.h"
+
+#include "app/musicwiring.h"
+#include "app/scene/titlescene.h"
+#include "core/textfile.h"
+#include "screens/FerstWindow.h"
+#include "ui/controls.h"
+#include "testing/tempdir.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace zel {
+namespace {
+
+double Grain(const QImage& image, const QRect& area) {
+    double sum = 0;
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x < area.right(); ++x) {
+            sum += std::abs(qGray(image.pixel(x, y)) - qGray(image.pixel(x + 1, y)));
+            ++n;
+        }
+    }
+    return sum / n;
+}
+
+TEST(SceneOnGlLogin, TexturedWithoutASoundDeviceAndStillOnceTheTownIsEntered) {
+    test::WorkingDirectory dir;
+    // The shipped pictures and options, and no tune a player could start anyway.
+    for (const char* name : {"STONEGRY.JPG", "Grass256_test07.jpg", "options.ini"}) {
+        QFile::remove(QString::fromLatin1(name));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZEL_DATA_DIR "/") + QString::fromLatin1(name), QString::fromLatin1(name)));
+    }
+    ASSERT_EQ(ReadTextLines("options.ini").at(0), "true");
+    qputenv("PULSE_SERVER", "unix:/nonexistent/zelluria-no-sound-server");
+    test::TempWorkDir alsa;
+    const std::string emptyAlsa = (alsa.Path() / "alsa-none.conf").string();
+    test::TempWorkDir::WriteRaw(emptyAlsa, "");
+    qputenv("ALSA_CONFIG_PATH", QByteArray::fromStdString(emptyAlsa));
+
+    test::Client c;
+    MusicWiring music(c.screens, QString());
+    test::StubAccount(c);
+    c.screens.CreateScreens();
+    EXPECT_TRUE(c.errors.texts.empty()) << c.errors.texts.front();
+    EXPECT_FALSE(music.Player().HasDevice());
+
+    TForm3& login = *c.screens.Form3;
+    auto* scene = dynamic_cast<TitleScene*>(login.Scene->Widget());
+    ASSERT_NE(scene, nullptr) << "the login screen has no 3D scene under X";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&login));
+    QTest::qWait(1500);
+    const QImage image = scene->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    image.save(QStringLiteral("login-scene.png"));
+    EXPECT_GT(Grain(image, QRect(330, 240, 90, 60)), 0.6) << "the backdrop has no texture";
+
+    // Into the town: the login screen is hidden for good, and its scene stops drawing.
+    login.Edit2->SetText("Anna");
+    login.Edit3->SetText("pw");
+    login.BitBtn3->click();
+    ASSERT_FALSE(login.isVisible());
+    QTest::qWait(100);
+    const int frames = scene->FramesDrawn();
+    QTest::qWait(700);
+    EXPECT_EQ(scene->FramesDrawn(), frames);
+    EXPECT_TRUE(c.errors.texts.empty()) << c.errors.texts.front();
+}
+
+} // namespace
+} // namespace zel

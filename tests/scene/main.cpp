@@ -1,0 +1,15 @@
+// The scene tests run a real OpenGL widget: under Xvfb with Mesa's software renderer here
+// (CTest wraps them in xvfb-run), on a GPU anywhere else. Set up as the program sets itself up.
+
+#include <QApplication>
+#include <QFont>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QFont::insertSubstitution(QStringLiteral("Monotype Corsiva"), QStringLiteral("Z003"));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
