@@ -112,16 +112,15 @@ int ChooseGreedy(const GameState& g, const HandCards& cards, const Weights& w) {
     double leastHarmGain = kCycleTolerance;
     for (int slot = 1; slot <= kHandSize; ++slot) {
         const TSvoystvaKart* card = cards[static_cast<std::size_t>(slot - 1)];
-        if (card == nullptr || !CanAfford(g.PlayerStats, *card)) {
-            continue;
-        }
         // A second copy of a card in hand gains what the first did; the first keeps the choice.
-        if (std::find(cards.begin(), cards.begin() + (slot - 1), card) != cards.begin() + (slot - 1)) {
+        if (card == nullptr || std::find(cards.begin(), cards.begin() + (slot - 1), card) != cards.begin() + (slot - 1)) {
             continue;
         }
         TFighterStats p = g.PlayerStats;
         TFighterStats o = g.OpponentStats;
-        ApplyCardToStats(p, o, *card);
+        if (!ApplyCardToStats(p, o, *card)) {
+            continue;
+        }
         const double gain = Evaluate(w, p, o) - now;
         if (gain > leastHarmGain) {
             leastHarmGain = gain;
@@ -283,29 +282,50 @@ int ChooseCardSlot(const GameState& g, int playsThisTurn, StrategyStrength stren
     return ChooseFromHand(g, LookUpHand(g), playsThisTurn, strength);
 }
 
-void PlayStrategyTurn(GameState& g, StrategyStrength strength,
-                      const std::function<void(const std::string&)>& onPlayed) {
-    // The hand is looked up once; after a play only the refilled slot changes.
-    HandCards cards = LookUpHand(g);
+namespace {
+
+const TSvoystvaKart* HandCard(const GameState& g, StrategyHand& hand, std::size_t slot) {
+    const int e = hand.entries[slot];
+    if (e >= 0 && e < kCardKinds && SameCardName(g.CardCatalogue[static_cast<std::size_t>(e)].Name, g.Hand[slot])) {
+        return &g.CardCatalogue[static_cast<std::size_t>(e)];
+    }
+    const TSvoystvaKart* card = FindCard(g.CardCatalogue, g.Hand[slot]);
+    hand.entries[slot] = card == nullptr ? -1 : static_cast<int>(card - g.CardCatalogue.data());
+    return card;
+}
+
+} // namespace
+
+void PlayStrategyTurn(GameState& g, StrategyStrength strength, StrategyHand& hand,
+                      const std::function<void(const TSvoystvaKart&)>& onPlayed) {
+    HandCards cards{};
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        cards[i] = HandCard(g, hand, i);
+    }
     for (int plays = 0; g.MyTurn && !g.BattleOver; ++plays) {
         const int slot = ChooseFromHand(g, cards, plays, strength);
         if (slot == 0) {
             break;
         }
         const std::size_t i = static_cast<std::size_t>(slot - 1);
-        if (onPlayed) {
-            const std::string name = g.Hand[i];
-            PlayCard(g, slot);
-            if (g.CardPlayed) {
-                onPlayed(name);
-            }
-        } else {
-            PlayCard(g, slot);
+        PlayCard(g, slot);
+        if (g.CardPlayed && onPlayed) {
+            onPlayed(*cards[i]);
         }
-        cards[i] = FindCard(g.CardCatalogue, g.Hand[i]);
+        cards[i] = HandCard(g, hand, i);
     }
     if (g.MyTurn && !g.BattleOver) {
         EndTurn(g);
+    }
+}
+
+void PlayStrategyTurn(GameState& g, StrategyStrength strength,
+                      const std::function<void(const std::string&)>& onPlayed) {
+    StrategyHand hand;
+    if (onPlayed) {
+        PlayStrategyTurn(g, strength, hand, [&onPlayed](const TSvoystvaKart& card) { onPlayed(card.Name); });
+    } else {
+        PlayStrategyTurn(g, strength, hand);
     }
 }
 
