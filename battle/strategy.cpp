@@ -75,17 +75,19 @@ double Evaluate(const Weights& w, const TFighterStats& p, const TFighterStats& o
     case Outcome::None:
         break;
     }
-    double v = w.ownLife * p.Life - w.opponentLife * o.Life;
-    v += w.resource * (std::clamp(p.Mana, 0, kUsefulStore) + std::clamp(p.Stone, 0, kUsefulStore) +
-                       std::clamp(p.Creatures, 0, kUsefulStore));
-    v += w.growth * (p.ManaGrowth + p.StoneGrowth + p.CreatureGrowth);
-    v += w.defense1 * std::clamp(p.Defense1, 0, 100) + w.defense2 * p.Defense2;
-    v += w.antiAttack * std::clamp(p.AntiAttack, 0, 100);
-    v += w.lifeGrowth * p.LifeGrowth + w.defense1Growth * p.Defense1Growth + w.defense2Growth * p.Defense2Growth;
-    v += w.antiAttackGrowth * p.AntiAttackGrowth;
-    v += w.vampirism1 * p.Vampirism1 + w.vampirism1Growth * p.Vampirism1Growth;
-    v += w.vampirism2 * p.Vampirism2 + w.vampirism2Growth * p.Vampirism2Growth;
-    return v;
+    // Summed as a shallow tree of partial sums rather than one long chain: each addition
+    // waits for the one before it, and the simulator evaluates millions of positions.
+    const double towers = w.ownLife * p.Life - w.opponentLife * o.Life;
+    const double store = w.resource * (std::clamp(p.Mana, 0, kUsefulStore) + std::clamp(p.Stone, 0, kUsefulStore) +
+                                       std::clamp(p.Creatures, 0, kUsefulStore));
+    const double growth = w.growth * (p.ManaGrowth + p.StoneGrowth + p.CreatureGrowth);
+    const double defences = (w.defense1 * std::clamp(p.Defense1, 0, 100) + w.defense2 * p.Defense2) +
+                            (w.antiAttack * std::clamp(p.AntiAttack, 0, 100) + w.antiAttackGrowth * p.AntiAttackGrowth);
+    const double growths = (w.lifeGrowth * p.LifeGrowth + w.defense1Growth * p.Defense1Growth) +
+                           w.defense2Growth * p.Defense2Growth;
+    const double vampirism = (w.vampirism1 * p.Vampirism1 + w.vampirism1Growth * p.Vampirism1Growth) +
+                             (w.vampirism2 * p.Vampirism2 + w.vampirism2Growth * p.Vampirism2Growth);
+    return ((towers + store) + (growth + defences)) + (growths + vampirism);
 }
 
 bool EndsTurn(const TSvoystvaKart& card) { return card.TurnMark == "t"; }
