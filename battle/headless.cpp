@@ -39,7 +39,8 @@ int RunHeadlessDuel(HeadlessSide& host, HeadlessSide& joiner, int maxTurns,
     while (!(host.g.BattleOver && joiner.g.BattleOver) && turns < maxTurns) {
         HeadlessSide& m = *mover;
         if (onPlayed) {
-            PlayStrategyTurn(m.g, m.strength, m.hand, [&m, &onPlayed](const TSvoystvaKart& card) { onPlayed(m, card); });
+            PlayStrategyTurn(m.g, m.strength, m.hand,
+                             [&m, &onPlayed](const TSvoystvaKart& card) { onPlayed(m, card); });
         } else {
             PlayStrategyTurn(m.g, m.strength, m.hand);
         }

@@ -115,7 +115,8 @@ int ChooseGreedy(const GameState& g, const HandCards& cards, const Weights& w) {
     for (int slot = 1; slot <= kHandSize; ++slot) {
         const TSvoystvaKart* card = cards[static_cast<std::size_t>(slot - 1)];
         // A second copy of a card in hand gains what the first did; the first keeps the choice.
-        if (card == nullptr || std::find(cards.begin(), cards.begin() + (slot - 1), card) != cards.begin() + (slot - 1)) {
+        const auto before = cards.begin() + (slot - 1);
+        if (card == nullptr || std::find(cards.begin(), before, card) != before) {
             continue;
         }
         TFighterStats p = g.PlayerStats;

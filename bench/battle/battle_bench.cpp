@@ -83,7 +83,8 @@ void BM_WholeShippedDuel(benchmark::State& state) {
     for (auto _ : state) {
         a.g.Profile = StartingProfile();
         b.g.Profile = StartingProfile();
-        turns += aHosts ? RunHeadlessDuel(a, b, kHeadlessTurnLimit, count) : RunHeadlessDuel(b, a, kHeadlessTurnLimit, count);
+        turns += aHosts ? RunHeadlessDuel(a, b, kHeadlessTurnLimit, count)
+                        : RunHeadlessDuel(b, a, kHeadlessTurnLimit, count);
         aHosts = !aHosts;
         benchmark::DoNotOptimize(a.g.Profile);
     }
