@@ -87,49 +87,71 @@ void LoadCardTexts(TCardTexts& texts, const std::string& fileName) {
 
 namespace {
 
-// The first and the last eight bytes and the length: enough to tell the names apart in a
-// table this small (names of one family differ in their last letters), and a few
-// instructions instead of a loop over every byte. A hit is confirmed by the whole name anyway.
+// Loads of a few bytes that the compiler turns into single moves.
+std::uint64_t Load8(const char* p) {
+    std::uint64_t v = 0;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+std::uint32_t Load4(const char* p) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The first and the last bytes, up to eight of each (overlapping in a short name), and the
+// length: enough to tell apart names of one family, which differ in their last letters, in a
+// few instructions. A hit is confirmed by the whole name anyway.
 std::size_t HashName(const std::string& name) {
     const std::size_t n = name.size();
+    const char* p = name.data();
     std::uint64_t head = 0;
     std::uint64_t tail = 0;
-    if (n >= sizeof head) {
-        std::memcpy(&head, name.data(), sizeof head);
-        std::memcpy(&tail, name.data() + n - sizeof tail, sizeof tail);
+    if (n >= 8) {
+        head = Load8(p);
+        tail = Load8(p + n - 8);
+    } else if (n >= 4) {
+        head = Load4(p);
+        tail = Load4(p + n - 4);
     } else {
-        std::memcpy(&head, name.data(), n);
+        for (std::size_t i = 0; i < n; ++i) {
+            head = head << 8 | static_cast<unsigned char>(p[i]);
+        }
     }
     const std::uint64_t h = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ n;
     return static_cast<std::size_t>(h ^ (h >> 29) ^ (h >> 47));
 }
 
-// Exact byte-for-byte equality, eight bytes at a time: card names are short, and the library
-// compare costs more in its call than in its work.
-bool SameName(const std::string& a, const std::string& b) {
+// Exact byte-for-byte equality in a few wide compares (the last one overlapping the one
+// before): card names are short, and the library compare costs more in its call than in its
+// work.
+} // namespace
+
+bool SameCardName(const std::string& a, const std::string& b) {
     const std::size_t n = a.size();
     if (n != b.size()) {
         return false;
     }
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t x = 0;
-        std::uint64_t y = 0;
-        std::memcpy(&x, a.data() + i, 8);
-        std::memcpy(&y, b.data() + i, 8);
-        if (x != y) {
-            return false;
+    const char* x = a.data();
+    const char* y = b.data();
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8) {
+            if (Load8(x + i) != Load8(y + i)) {
+                return false;
+            }
         }
+        return Load8(x + n - 8) == Load8(y + n - 8);
     }
-    for (; i < n; ++i) {
-        if (a[i] != b[i]) {
+    if (n >= 4) {
+        return Load4(x) == Load4(y) && Load4(x + n - 4) == Load4(y + n - 4);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (x[i] != y[i]) {
             return false;
         }
     }
     return true;
 }
-
-} // namespace
 
 void CardNameIndex::Build(const std::array<TSvoystvaKart, kCardKinds>& entries) {
     slots_.fill(0);
@@ -162,7 +184,7 @@ int CardNameIndex::First(const std::array<TSvoystvaKart, kCardKinds>& entries, c
     const auto tag = static_cast<std::uint32_t>(hash >> 32);
     for (std::size_t s = hash & (kSlots - 1); slots_[s] != 0; s = (s + 1) & (kSlots - 1)) {
         const int e = slots_[s] - 1;
-        if (tags_[s] == tag && SameName(entries[static_cast<std::size_t>(e)].Name, name)) {
+        if (tags_[s] == tag && SameCardName(entries[static_cast<std::size_t>(e)].Name, name)) {
             return e;
         }
     }

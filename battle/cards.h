@@ -117,6 +117,10 @@ inline void WriteThreeCharField(char* out, std::int32_t value) {
     out[2] = f[2];
 }
 
+// Exact, case-sensitive, byte-for-byte equality of two card names, faster than the library's
+// compare for names this short.
+bool SameCardName(const std::string& a, const std::string& b);
+
 // First entry whose name matches exactly, or nullptr.
 const TSvoystvaKart* FindCard(const TCardCatalogue& catalogue, const std::string& name);
 

@@ -3,6 +3,8 @@
 // definition line, the duel messages and the profile file), so index access follows it.
 
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 
 namespace zel {
@@ -32,12 +34,11 @@ struct TFighterStats {
     std::int32_t& operator[](int index) { return this->*kOrder[static_cast<std::size_t>(index)]; }
     const std::int32_t& operator[](int index) const { return this->*kOrder[static_cast<std::size_t>(index)]; }
 
+    // The 18 values in their order, and back: the members are declared in that order with
+    // nothing between them (checked below), so this is a plain copy.
+    std::array<std::int32_t, kCount> ToArray() const { return std::bit_cast<std::array<std::int32_t, kCount>>(*this); }
     static TFighterStats FromArray(const std::array<std::int32_t, kCount>& values) {
-        TFighterStats s;
-        for (int i = 0; i < kCount; ++i) {
-            s[i] = values[static_cast<std::size_t>(i)];
-        }
-        return s;
+        return std::bit_cast<TFighterStats>(values);
     }
 
     bool operator==(const TFighterStats&) const = default;
@@ -52,6 +53,12 @@ private:
         &TFighterStats::Vampirism1Growth, &TFighterStats::Vampirism2,   &TFighterStats::Vampirism2Growth,
     };
 };
+
+static_assert(sizeof(TFighterStats) == TFighterStats::kCount * sizeof(std::int32_t));
+static_assert(offsetof(TFighterStats, Creatures) == 3 * sizeof(std::int32_t));
+static_assert(offsetof(TFighterStats, AntiAttack) == 6 * sizeof(std::int32_t));
+static_assert(offsetof(TFighterStats, LifeGrowth) == 13 * sizeof(std::int32_t));
+static_assert(offsetof(TFighterStats, Vampirism2Growth) == 17 * sizeof(std::int32_t));
 
 // Names of the stats in their order, as the source code spells them.
 inline constexpr std::array<const char*, TFighterStats::kCount> kStatNames = {

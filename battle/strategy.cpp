@@ -75,17 +75,19 @@ double Evaluate(const Weights& w, const TFighterStats& p, const TFighterStats& o
     case Outcome::None:
         break;
     }
-    double v = w.ownLife * p.Life - w.opponentLife * o.Life;
-    v += w.resource * (std::clamp(p.Mana, 0, kUsefulStore) + std::clamp(p.Stone, 0, kUsefulStore) +
-                       std::clamp(p.Creatures, 0, kUsefulStore));
-    v += w.growth * (p.ManaGrowth + p.StoneGrowth + p.CreatureGrowth);
-    v += w.defense1 * std::clamp(p.Defense1, 0, 100) + w.defense2 * p.Defense2;
-    v += w.antiAttack * std::clamp(p.AntiAttack, 0, 100);
-    v += w.lifeGrowth * p.LifeGrowth + w.defense1Growth * p.Defense1Growth + w.defense2Growth * p.Defense2Growth;
-    v += w.antiAttackGrowth * p.AntiAttackGrowth;
-    v += w.vampirism1 * p.Vampirism1 + w.vampirism1Growth * p.Vampirism1Growth;
-    v += w.vampirism2 * p.Vampirism2 + w.vampirism2Growth * p.Vampirism2Growth;
-    return v;
+    // Summed as a shallow tree of partial sums rather than one long chain: each addition
+    // waits for the one before it, and the simulator evaluates millions of positions.
+    const double towers = w.ownLife * p.Life - w.opponentLife * o.Life;
+    const double store = w.resource * (std::clamp(p.Mana, 0, kUsefulStore) + std::clamp(p.Stone, 0, kUsefulStore) +
+                                       std::clamp(p.Creatures, 0, kUsefulStore));
+    const double growth = w.growth * (p.ManaGrowth + p.StoneGrowth + p.CreatureGrowth);
+    const double defences = (w.defense1 * std::clamp(p.Defense1, 0, 100) + w.defense2 * p.Defense2) +
+                            (w.antiAttack * std::clamp(p.AntiAttack, 0, 100) + w.antiAttackGrowth * p.AntiAttackGrowth);
+    const double growths = (w.lifeGrowth * p.LifeGrowth + w.defense1Growth * p.Defense1Growth) +
+                           w.defense2Growth * p.Defense2Growth;
+    const double vampirism = (w.vampirism1 * p.Vampirism1 + w.vampirism1Growth * p.Vampirism1Growth) +
+                             (w.vampirism2 * p.Vampirism2 + w.vampirism2Growth * p.Vampirism2Growth);
+    return ((towers + store) + (growth + defences)) + (growths + vampirism);
 }
 
 bool EndsTurn(const TSvoystvaKart& card) { return card.TurnMark == "t"; }
@@ -112,16 +114,16 @@ int ChooseGreedy(const GameState& g, const HandCards& cards, const Weights& w) {
     double leastHarmGain = kCycleTolerance;
     for (int slot = 1; slot <= kHandSize; ++slot) {
         const TSvoystvaKart* card = cards[static_cast<std::size_t>(slot - 1)];
-        if (card == nullptr || !CanAfford(g.PlayerStats, *card)) {
-            continue;
-        }
         // A second copy of a card in hand gains what the first did; the first keeps the choice.
-        if (std::find(cards.begin(), cards.begin() + (slot - 1), card) != cards.begin() + (slot - 1)) {
+        const auto before = cards.begin() + (slot - 1);
+        if (card == nullptr || std::find(cards.begin(), before, card) != before) {
             continue;
         }
         TFighterStats p = g.PlayerStats;
         TFighterStats o = g.OpponentStats;
-        ApplyCardToStats(p, o, *card);
+        if (!ApplyCardToStats(p, o, *card)) {
+            continue;
+        }
         const double gain = Evaluate(w, p, o) - now;
         if (gain > leastHarmGain) {
             leastHarmGain = gain;
@@ -283,29 +285,50 @@ int ChooseCardSlot(const GameState& g, int playsThisTurn, StrategyStrength stren
     return ChooseFromHand(g, LookUpHand(g), playsThisTurn, strength);
 }
 
-void PlayStrategyTurn(GameState& g, StrategyStrength strength,
-                      const std::function<void(const std::string&)>& onPlayed) {
-    // The hand is looked up once; after a play only the refilled slot changes.
-    HandCards cards = LookUpHand(g);
+namespace {
+
+const TSvoystvaKart* HandCard(const GameState& g, StrategyHand& hand, std::size_t slot) {
+    const int e = hand.entries[slot];
+    if (e >= 0 && e < kCardKinds && SameCardName(g.CardCatalogue[static_cast<std::size_t>(e)].Name, g.Hand[slot])) {
+        return &g.CardCatalogue[static_cast<std::size_t>(e)];
+    }
+    const TSvoystvaKart* card = FindCard(g.CardCatalogue, g.Hand[slot]);
+    hand.entries[slot] = card == nullptr ? -1 : static_cast<int>(card - g.CardCatalogue.data());
+    return card;
+}
+
+} // namespace
+
+void PlayStrategyTurn(GameState& g, StrategyStrength strength, StrategyHand& hand,
+                      const std::function<void(const TSvoystvaKart&)>& onPlayed) {
+    HandCards cards{};
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        cards[i] = HandCard(g, hand, i);
+    }
     for (int plays = 0; g.MyTurn && !g.BattleOver; ++plays) {
         const int slot = ChooseFromHand(g, cards, plays, strength);
         if (slot == 0) {
             break;
         }
         const std::size_t i = static_cast<std::size_t>(slot - 1);
-        if (onPlayed) {
-            const std::string name = g.Hand[i];
-            PlayCard(g, slot);
-            if (g.CardPlayed) {
-                onPlayed(name);
-            }
-        } else {
-            PlayCard(g, slot);
+        PlayCard(g, slot);
+        if (g.CardPlayed && onPlayed) {
+            onPlayed(*cards[i]);
         }
-        cards[i] = FindCard(g.CardCatalogue, g.Hand[i]);
+        cards[i] = HandCard(g, hand, i);
     }
     if (g.MyTurn && !g.BattleOver) {
         EndTurn(g);
+    }
+}
+
+void PlayStrategyTurn(GameState& g, StrategyStrength strength,
+                      const std::function<void(const std::string&)>& onPlayed) {
+    StrategyHand hand;
+    if (onPlayed) {
+        PlayStrategyTurn(g, strength, hand, [&onPlayed](const TSvoystvaKart& card) { onPlayed(card.Name); });
+    } else {
+        PlayStrategyTurn(g, strength, hand);
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "battle/gamestate.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,8 +36,17 @@ inline constexpr int kStrategyMaxPlaysPerTurn = 4;
 // hand, both stat blocks, the deck and the catalogue; changes nothing.
 int ChooseCardSlot(const GameState& g, int playsThisTurn, StrategyStrength strength = kDefaultStrength);
 
+// The catalogue entries of a side's hand as its last turn left them. A hand changes only by
+// its own side's plays, so a side that keeps this between its turns looks up only the cards it
+// drew since. An entry is trusted only while it still carries the name in the hand slot.
+struct StrategyHand {
+    std::array<int, kHandSize> entries{-1, -1, -1, -1, -1, -1};
+};
+
 // Plays this side's whole turn with the strategy through PlayCard, then ends it (unless a card
-// ended it). `onPlayed` hears the name of every card that was applied.
+// ended it). `onPlayed` hears every card that was applied.
+void PlayStrategyTurn(GameState& g, StrategyStrength strength, StrategyHand& hand,
+                      const std::function<void(const TSvoystvaKart&)>& onPlayed = {});
 void PlayStrategyTurn(GameState& g, StrategyStrength strength = kDefaultStrength,
                       const std::function<void(const std::string&)>& onPlayed = {});
 void PlayStrategyTurn(GameState& g, const std::function<void(const std::string&)>& onPlayed);

@@ -2,6 +2,7 @@
 
 #include "battle/kartprocedure.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace zel {
@@ -77,32 +78,18 @@ void EndTurn(GameState& g) {
 }
 
 void ApplyTurnMessage(GameState& g, const std::array<std::int32_t, 36>& fields) {
-    for (int i = 0; i < TFighterStats::kCount; ++i) {
-        g.OpponentStats[i] = fields[static_cast<std::size_t>(i)];
-        g.PlayerStats[i] = fields[static_cast<std::size_t>(i + TFighterStats::kCount)];
-    }
+    std::array<std::int32_t, TFighterStats::kCount> sender{};
+    std::array<std::int32_t, TFighterStats::kCount> receiver{};
+    std::copy_n(fields.begin(), TFighterStats::kCount, sender.begin());
+    std::copy_n(fields.begin() + TFighterStats::kCount, TFighterStats::kCount, receiver.begin());
+    g.OpponentStats = TFighterStats::FromArray(sender);
+    g.PlayerStats = TFighterStats::FromArray(receiver);
     CheckOutcome(g);
     ApplyGrowth(g);
     g.MyTurn = true;
 }
 
 void ApplyStartMessage(GameState& g, const TFighterStats& senderStats) { g.OpponentStats = senderStats; }
-
-Outcome JudgeTowers(const TFighterStats& player, const TFighterStats& opponent) {
-    if (player.Life < 1) {
-        return Outcome::Defeat;
-    }
-    if (player.Life > 99) {
-        return Outcome::Victory;
-    }
-    if (opponent.Life < 1) {
-        return Outcome::Victory;
-    }
-    if (opponent.Life > 99) {
-        return Outcome::Defeat;
-    }
-    return Outcome::None;
-}
 
 void CheckOutcome(GameState& g) {
     // One duel, one verdict: the first condition that holds decides, and a settled duel is

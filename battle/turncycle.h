@@ -25,8 +25,23 @@ void GoToCity(GameState& g);
 
 enum class Outcome { None, Victory, Defeat };
 
-// The first of the four tower checks that holds, in their order.
-Outcome JudgeTowers(const TFighterStats& player, const TFighterStats& opponent);
+// The first of the four tower checks that holds, in their order. Inline: the strategies judge
+// every position they look at.
+inline Outcome JudgeTowers(const TFighterStats& player, const TFighterStats& opponent) {
+    if (player.Life < 1) {
+        return Outcome::Defeat;
+    }
+    if (player.Life > 99) {
+        return Outcome::Victory;
+    }
+    if (opponent.Life < 1) {
+        return Outcome::Victory;
+    }
+    if (opponent.Life > 99) {
+        return Outcome::Defeat;
+    }
+    return Outcome::None;
+}
 
 inline constexpr int kVictoryMoney = 7;
 inline constexpr int kDefeatMoney = 3;

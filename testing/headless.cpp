@@ -20,7 +20,7 @@ void DeliverTurnMessages(HeadlessSide& from, HeadlessSide& to) {
 }
 
 int RunHeadlessDuel(HeadlessSide& host, HeadlessSide& joiner, int maxTurns,
-                    const std::function<void(HeadlessSide&, const std::string&)>& onPlayed) {
+                    const std::function<void(HeadlessSide&, const TSvoystvaKart&)>& onPlayed) {
     host.host.outbox.clear();
     joiner.host.outbox.clear();
     host.g.MyTurn = true;
@@ -39,9 +39,10 @@ int RunHeadlessDuel(HeadlessSide& host, HeadlessSide& joiner, int maxTurns,
     while (!(host.g.BattleOver && joiner.g.BattleOver) && turns < maxTurns) {
         HeadlessSide& m = *mover;
         if (onPlayed) {
-            PlayStrategyTurn(m.g, m.strength, [&m, &onPlayed](const std::string& name) { onPlayed(m, name); });
+            PlayStrategyTurn(m.g, m.strength, m.hand,
+                             [&m, &onPlayed](const TSvoystvaKart& card) { onPlayed(m, card); });
         } else {
-            PlayStrategyTurn(m.g, m.strength);
+            PlayStrategyTurn(m.g, m.strength, m.hand);
         }
         ++turns;
         DeliverTurnMessages(*mover, *other);

@@ -29,6 +29,7 @@ struct HeadlessSide {
     GameState g;
     QueueHost host{g};
     StrategyStrength strength = kDefaultStrength;
+    StrategyHand hand;
     HeadlessSide() { g.SetHost(&host); }
     HeadlessSide(const HeadlessSide&) = delete;
     HeadlessSide& operator=(const HeadlessSide&) = delete;
@@ -43,6 +44,6 @@ void DeliverTurnMessages(HeadlessSide& from, HeadlessSide& to);
 // hears every card a side plays.
 inline constexpr int kHeadlessTurnLimit = 1000;
 int RunHeadlessDuel(HeadlessSide& host, HeadlessSide& joiner, int maxTurns = kHeadlessTurnLimit,
-                    const std::function<void(HeadlessSide&, const std::string&)>& onPlayed = {});
+                    const std::function<void(HeadlessSide&, const TSvoystvaKart&)>& onPlayed = {});
 
 } // namespace zel

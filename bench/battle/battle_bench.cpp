@@ -75,15 +75,16 @@ void BM_WholeShippedDuel(benchmark::State& state) {
     a.g.Rng.seed(1000003u);
     b.g.Rng.seed(1000004u);
     std::array<std::int64_t, kCardKinds> plays{};
-    const auto count = [&plays](HeadlessSide& side, const std::string& name) {
-        ++plays[static_cast<std::size_t>(FindCard(side.g.CardCatalogue, name) - side.g.CardCatalogue.data())];
+    const auto count = [&plays](HeadlessSide& side, const TSvoystvaKart& card) {
+        ++plays[static_cast<std::size_t>(&card - side.g.CardCatalogue.data())];
     };
     std::int64_t turns = 0;
     bool aHosts = true;
     for (auto _ : state) {
         a.g.Profile = StartingProfile();
         b.g.Profile = StartingProfile();
-        turns += aHosts ? RunHeadlessDuel(a, b, kHeadlessTurnLimit, count) : RunHeadlessDuel(b, a, kHeadlessTurnLimit, count);
+        turns += aHosts ? RunHeadlessDuel(a, b, kHeadlessTurnLimit, count)
+                        : RunHeadlessDuel(b, a, kHeadlessTurnLimit, count);
         aHosts = !aHosts;
         benchmark::DoNotOptimize(a.g.Profile);
     }
@@ -111,7 +112,7 @@ std::vector<Position> PositionsOf(StrategyStrength strength) {
     a.g.Rng.seed(7);
     b.g.Rng.seed(8);
     std::vector<Position> positions;
-    const auto keep = [&positions](HeadlessSide& side, const std::string&) {
+    const auto keep = [&positions](HeadlessSide& side, const TSvoystvaKart&) {
         if (side.g.MyTurn && !side.g.BattleOver) {
             positions.push_back({side.g.PlayerStats, side.g.OpponentStats, side.g.Hand});
         }

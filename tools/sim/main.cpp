@@ -53,9 +53,8 @@ std::pair<int, int> PlayDuel(Side& host, Side& joiner) {
     for (Side* s : {&host, &joiner}) {
         s->g.Profile = StartingProfile();
     }
-    const int turns = RunHeadlessDuel(host, joiner, kTurnLimit, [](HeadlessSide& side, const std::string& name) {
-        const TCardCatalogue& catalogue = side.g.CardCatalogue;
-        ++static_cast<Side&>(side).plays[static_cast<std::size_t>(FindCard(catalogue, name) - catalogue.data())];
+    const int turns = RunHeadlessDuel(host, joiner, kTurnLimit, [](HeadlessSide& side, const TSvoystvaKart& card) {
+        ++static_cast<Side&>(side).plays[static_cast<std::size_t>(&card - side.g.CardCatalogue.data())];
     });
     int winner = 0;
     if (host.g.BattleOver && joiner.g.BattleOver) {
