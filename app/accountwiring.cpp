@@ -110,6 +110,11 @@ void AccountWiring::SaveInventory() {
     Run("SaveInventory", [&] { zel::SaveInventory(screens_.Game(), session); });
 }
 
+void AccountWiring::SaveRecords(std::initializer_list<AccountRecord> records) {
+    AccountSession& session = Account();
+    Run("SaveRecords", [&] { zel::SaveRecords(screens_.Game(), session, records); });
+}
+
 void AccountWiring::ConnectServer() {
     connectErrorShown_ = false;
     Run("ConnectServer", [&] { zel::ConnectServer(*session_); });

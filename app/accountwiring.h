@@ -40,6 +40,7 @@ public:
     void SaveProfile() override;
     void SaveDeck() override;
     void SaveInventory() override;
+    void SaveRecords(std::initializer_list<AccountRecord> records) override;
     void ConnectServer() override;
     void DisconnectServer() override;
     void DisconnectTransfer() override;

@@ -175,15 +175,14 @@ void TForm4::Label10Click() {
     for (int i = 0; i < kDeckSize; ++i) {
         g.Deck[static_cast<std::size_t>(i)] = ListBox1->Line(i);
     }
-    AccountStore& host = Screens().Account();
-    host.SaveDeck();
     const int count = ListBox2->Count();
     for (int i = 0; i < count; ++i) {
         g.Inventory[static_cast<std::size_t>(i)] = ListBox2->Line(i);
     }
     g.Inventory[static_cast<std::size_t>(count)].assign(1, ';'); // the terminator
-    host.SaveInventory();
-    host.SaveProfile();
+    // One trade: a card bought is never kept unpaid, nor a sale's money lost, by an upload
+    // that fails half-way.
+    Screens().Account().SaveRecords({AccountRecord::Deck, AccountRecord::Inventory, AccountRecord::Profile});
 }
 
 void TForm4::Label11Click() {

@@ -98,12 +98,11 @@ void TForm9::Button4Click() {
     for (int i = 0; i < kDeckSize; ++i) {
         g.Deck[static_cast<std::size_t>(i)] = ListBox1->Line(i);
     }
-    Screens().Account().SaveDeck();
     for (std::size_t i = 0; i < inventory.size(); ++i) {
         g.Inventory[i] = inventory[i];
     }
     g.Inventory[inventory.size()].assign(1, ';'); // the terminator
-    Screens().Account().SaveInventory();
+    Screens().Account().SaveRecords({AccountRecord::Deck, AccountRecord::Inventory});
 }
 
 void TForm9::SpeedButton5Click() {

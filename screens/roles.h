@@ -4,6 +4,7 @@
 // the real ones; each role has a version that does nothing, or refuses, for tests and for a
 // client still being put together. Screens never see the screen set.
 
+#include "account/pending.h"
 #include "account/registration.h"
 #include "battle/gamestate.h"
 #include "ui/form.h"
@@ -12,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace zel {
@@ -45,6 +47,9 @@ public:
     virtual void SaveProfile() = 0;
     virtual void SaveDeck() = 0;
     virtual void SaveInventory() = 0;
+    // Several records as one trade: every file is kept locally and marked before any upload,
+    // so a failure half-way leaves the rest to be sent later, never a half-applied trade.
+    virtual void SaveRecords(std::initializer_list<AccountRecord> records) = 0;
     virtual void ConnectServer() = 0;
     virtual void DisconnectServer() = 0;
     virtual void DisconnectTransfer() = 0; // closing nothing does nothing
@@ -136,6 +141,7 @@ public:
     void SaveProfile() override { Refuse(); }
     void SaveDeck() override { Refuse(); }
     void SaveInventory() override { Refuse(); }
+    void SaveRecords(std::initializer_list<AccountRecord>) override { Refuse(); }
     void ConnectServer() override { Refuse(); }
     void DisconnectServer() override { Refuse(); }
     void DisconnectTransfer() override {}

@@ -8,7 +8,7 @@
 #include "account/profilefiles.h"
 #include "account/registration.h"
 #include "account/transfer.h"
-#include "accountserver.h"
+#include "testing/accountserver.h"
 #include "testing/textcheck.h"
 
 #include <gtest/gtest.h>

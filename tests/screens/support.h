@@ -59,6 +59,13 @@ public:
     void SaveProfile() override { Call(SaveProfileHook); }
     void SaveDeck() override { Call(SaveDeckHook); }
     void SaveInventory() override { Call(SaveInventoryHook); }
+    void SaveRecords(std::initializer_list<AccountRecord> records) override {
+        for (const AccountRecord record : records) {
+            Call(record == AccountRecord::Profile ? SaveProfileHook
+                 : record == AccountRecord::Deck  ? SaveDeckHook
+                                                  : SaveInventoryHook);
+        }
+    }
     void ConnectServer() override { Call(nullptr); }
     void DisconnectServer() override { Call(nullptr); }
     void DisconnectTransfer() override;
