@@ -291,7 +291,10 @@ TEST_F(AccountClientTest, AnOutcomeWithoutAConnectionKeepsTheLocalCopyAndSaysWhy
     g.PlayerStats.Life = 0;
     g.OpponentStats.Life = 10;
     Guard(c.client.screens.Errors(), [&g] { CheckOutcome(g); }); // as the duel's handlers run it
-    EXPECT_EQ(c.client.errors.texts, std::vector<std::string>{kNotConnectedMessage});
+    // The reason, and that the profile waits on this computer to be sent.
+    ASSERT_EQ(c.client.errors.texts.size(), 1u);
+    EXPECT_EQ(c.client.errors.texts[0].rfind(kNotConnectedMessage, 0), 0u);
+    EXPECT_NE(c.client.errors.texts[0].find(Utf8("ещё не на сервере: профиль")), std::string::npos);
     EXPECT_EQ(g.Profile.Losses, 1);
     EXPECT_TRUE(c.client.screens.Form6->isVisible());
     EXPECT_EQ(server.ReadStored("Loneyp.txt"), FileBytes(ProfileLines(StartingProfile())));

@@ -40,8 +40,7 @@ TEST(SceneOnGlLogin, TexturedWithoutASoundDeviceAndStillOnceTheTownIsEntered) {
     }
     ASSERT_EQ(ReadTextLines("options.ini").at(0), "true");
     qputenv("PULSE_SERVER", "unix:/nonexistent/zelluria-no-sound-server");
-    test::TempWorkDir alsa;
-    const std::string emptyAlsa = (alsa.Path() / "alsa-none.conf").string();
+    const std::string emptyAlsa = dir.Path() + "/alsa-none.conf";
     test::TempWorkDir::WriteRaw(emptyAlsa, "");
     qputenv("ALSA_CONFIG_PATH", QByteArray::fromStdString(emptyAlsa));
 
