@@ -31,7 +31,8 @@ const std::string kCannotReachPrefix = Cp1251FromUtf8("Не удаётся св�
 const std::string kUploadFailedPrefix = Cp1251FromUtf8("Не удалось отправить файл на сервер учётных записей: ");
 const std::string kCancelledMessage = Cp1251FromUtf8("Передача отменена");
 const std::string kReplyTooLargeMessage = Cp1251FromUtf8("Ответ сервера учётных записей больше 64 КБ: файл не принят");
-const std::string kReplyIncompleteMessage = Cp1251FromUtf8("Ответ сервера учётных записей пришёл не полностью: файл не принят");
+const std::string kReplyIncompleteMessage =
+    Cp1251FromUtf8("Ответ сервера учётных записей пришёл не полностью: файл не принят");
 const std::string kUnreadableRecordPrefix = Cp1251FromUtf8("Файл с сервера учётных записей не читается как ");
 const std::string kServerStatusPrefix = Cp1251FromUtf8("Сервер учётных записей ответил кодом ");
 

@@ -1,23 +1,23 @@
 #include "app/accountwiring.h"
 
-#include "account/log.h"
 #include "account/accountkey.h"
+#include "account/log.h"
 #include "account/login.h"
+#include "account/registration.h"
+#include "account/transfer.h"
+#include "app/screenset.h"
 #include "battle/cards.h"
 #include "core/cp1251.h"
 #include "core/error.h"
-#include "ui/progressnotice.h"
-#include "account/registration.h"
-#include "account/transfer.h"
 #include "screens/FerstWindow.h"
 #include "screens/registr.h"
 #include "ui/controls.h"
-#include "app/screenset.h"
+#include "ui/progressnotice.h"
 #include "ui/text.h"
 
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QRadioButton>
-#include <QEventLoop>
 #include <QTimer>
 
 #include <thread>

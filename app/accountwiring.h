@@ -10,8 +10,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <vector>
 #include <string>
+#include <vector>
 
 class QTimer;
 
@@ -25,7 +25,7 @@ inline constexpr int kStatusCheckIntervalMs = 250;
 
 class AccountWiring : public QObject, public AccountStore {
     Q_OBJECT
-public:
+  public:
     // Reads the settings from zelluria.ini in the working directory.
     explicit AccountWiring(ScreenSet& screens, QObject* parent = nullptr);
     AccountWiring(ScreenSet& screens, AccountSettings settings, QObject* parent = nullptr);
@@ -45,8 +45,7 @@ public:
     void DisconnectServer() override;
     void DisconnectTransfer() override;
     void Register(const RegistrationForm& form) override;
-    void LogIn(const std::string& name, const std::string& password,
-               const std::function<void()>& enterTown) override;
+    void LogIn(const std::string& name, const std::string& password, const std::function<void()>& enterTown) override;
 
     // Shows a failed connect of "Соедениться с сервером": a box titled "Error" with the error
     // icon and one OK button. Replaceable, so that a test can record instead of waiting on it.
@@ -58,7 +57,7 @@ public:
     // flashes up and away is worse than none.
     static constexpr int kNoticeDelayMs = 150;
 
-private:
+  private:
     // Runs a transfer on a worker thread while the window keeps painting; the screens take no
     // input meanwhile and, past kNoticeDelayMs, a notice with "Отмена" shows. Logs the operation
     // with the server's addresses and, when it throws, the reason, then rethrows here. What the

@@ -1,17 +1,17 @@
 #include "app/duelwiring.h"
 
-#include "core/error.h"
+#include "app/screenset.h"
 #include "battle/turncycle.h"
+#include "core/error.h"
 #include "duel/dispatch.h"
 #include "duel/log.h"
 #include "duel/peerlink.h"
+#include "screens/Cazino.h"
 #include "screens/FerstWindow.h"
 #include "screens/Unit1.h"
 #include "screens/arena.h"
 #include "screens/options.h"
-#include "screens/Cazino.h"
 #include "ui/controls.h"
-#include "app/screenset.h"
 #include "ui/text.h"
 
 #include <QSettings>

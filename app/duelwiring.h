@@ -20,7 +20,7 @@ inline constexpr int kBusyRetryMs = 20;
 
 class DuelWiring : public QObject, public DuelControl {
     Q_OBJECT
-public:
+  public:
     DuelWiring(ScreenSet& screens, quint16 port, QObject* parent = nullptr);
     ~DuelWiring() override;
 
@@ -33,7 +33,7 @@ public:
     QString LocalAddress() override { return address_.Get(); }
     void PollTick() override;
 
-private:
+  private:
     void OnConnected(bool hosting);
     void OnDisconnected();
 

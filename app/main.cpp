@@ -3,13 +3,13 @@
 // main form closes.
 
 #include "app/accountwiring.h"
-#include "core/random.h"
 #include "app/duelwiring.h"
 #include "app/logfile.h"
 #include "app/musicwiring.h"
 #include "app/pageswiring.h"
-#include "ui/errorbox.h"
 #include "app/screenset.h"
+#include "core/random.h"
+#include "ui/errorbox.h"
 
 #include <QApplication>
 

@@ -15,7 +15,7 @@ class ScreenSet;
 inline constexpr const char* kSoundFontKey = "SoundFont";
 
 class MusicWiring : public MusicControl {
-public:
+  public:
     MusicWiring(ScreenSet& screens, const QString& soundFont);
     ~MusicWiring() override;
     MusicWiring(const MusicWiring&) = delete;
@@ -27,7 +27,7 @@ public:
     bool PlayRandomTune() override;
     void StopMusic() override;
 
-private:
+  private:
     ScreenSet& screens_;
     MusicPlayer player_;
 };

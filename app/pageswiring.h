@@ -11,7 +11,7 @@ class ScreenSet;
 class WebBrowser;
 
 class PagesWiring : public PageBrowser {
-public:
+  public:
     PagesWiring(ScreenSet& screens, AccountSettings settings);
     ~PagesWiring() override;
     PagesWiring(const PagesWiring&) = delete;
@@ -26,7 +26,7 @@ public:
 
     WebBrowser* Browser() const { return browser_; }
 
-private:
+  private:
     ScreenSet& screens_;
     AccountSettings settings_;
     WebBrowser* browser_ = nullptr; // owned by the page area

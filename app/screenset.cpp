@@ -1,5 +1,6 @@
 #include "app/screenset.h"
 
+#include "app/scene/titlescene.h"
 #include "screens/Cazino.h"
 #include "screens/ChatPages.h"
 #include "screens/FerstWindow.h"
@@ -12,7 +13,6 @@
 #include "screens/options.h"
 #include "screens/registr.h"
 #include "ui/controls.h"
-#include "app/scene/titlescene.h"
 
 #include <QApplication>
 #include <QFont>
@@ -60,7 +60,7 @@ namespace {
 
 // The 3D title scene as the login screen knows it.
 class GlTitleView : public TitleScene, public TitleView {
-public:
+  public:
     explicit GlTitleView(QWidget* parent) : TitleScene(parent) {}
     QWidget* Widget() override { return this; }
     void SetRingTexture(const QImage& picture) override { TitleScene::SetRingTexture(picture); }

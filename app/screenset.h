@@ -29,7 +29,7 @@ class TForm10;
 class TForm11;
 
 class ScreenSet : public ScreenContext, public Navigator {
-public:
+  public:
     ScreenSet(GameState& game, ErrorBox& errors);
     ~ScreenSet() override;
     ScreenSet(const ScreenSet&) = delete;
@@ -86,7 +86,7 @@ public:
 
     const std::vector<QWidget*>& CreationOrder() const { return creationOrder_; }
 
-private:
+  private:
     GameState& game_;
     ErrorBox& errors_;
     NoAccountStore noAccount_;

@@ -67,8 +67,8 @@ void ShellHost::SetEndTurnButtonVisible(bool visible) {
 void ShellHost::ArenaDuelSettled() {
     const GameState& g = screens_.Game();
     const Outcome outcome = JudgeTowers(g.PlayerStats, g.OpponentStats);
-    qCInfo(lcLink).nospace() << "duel settled: " << (outcome == Outcome::Victory ? "victory" : "defeat")
-                             << ", towers " << g.PlayerStats.Life << " to " << g.OpponentStats.Life << ", money now "
+    qCInfo(lcLink).nospace() << "duel settled: " << (outcome == Outcome::Victory ? "victory" : "defeat") << ", towers "
+                             << g.PlayerStats.Life << " to " << g.OpponentStats.Life << ", money now "
                              << g.Profile.Money;
     screens_.Form7->Button1->setEnabled(false);
     screens_.Form7->SpeedButton4->setEnabled(true);

@@ -14,7 +14,7 @@ class PeerLink;
 class ScreenSet;
 
 class ShellHost : public WireHost<BattleHost> {
-public:
+  public:
     ShellHost(ScreenSet& screens, GameState& game) : WireHost(game), screens_(screens) {}
 
     void UseLink(PeerLink* link) { link_ = link; }
@@ -36,7 +36,7 @@ public:
     void SetEndTurnButtonVisible(bool visible) override;
     void ArenaDuelSettled() override;
 
-private:
+  private:
     ScreenSet& screens_;
     PeerLink* link_ = nullptr;
 };

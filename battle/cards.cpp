@@ -14,7 +14,9 @@ constexpr std::size_t kTurnMarkPos = 57; // 0-based position of the turn mark
 constexpr std::size_t kPricePos = 58;
 } // namespace
 
-int ParseThreeCharField(const std::string& field) { return StrToInt(field); }
+int ParseThreeCharField(const std::string& field) {
+    return StrToInt(field);
+}
 
 std::string FormatThreeCharField(std::int32_t value) {
     std::string field(3, '0');

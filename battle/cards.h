@@ -20,7 +20,7 @@ inline constexpr int kDefinitionLineLength = 61;
 
 struct TSvoystvaKart {
     std::string Name;
-    TFighterStats Deltas; // added to the player's own stats; a negative resource delta is its cost
+    TFighterStats Deltas;    // added to the player's own stats; a negative resource delta is its cost
     std::int32_t Attack = 0; // -A attacks with strength A; zero or positive does not attack
     std::string TurnMark;    // "t" ends the turn once the card is resolved
     std::int32_t Price = 0;
@@ -38,7 +38,7 @@ struct TKarta {
 // next entry carrying the same name. A hit is always confirmed by comparing the whole name,
 // so a hash collision never matches the wrong card.
 class CardNameIndex {
-public:
+  public:
     static constexpr int kNone = -1;
     void Build(const std::array<TSvoystvaKart, kCardKinds>& entries);
     bool Built() const { return built_; }
@@ -46,7 +46,7 @@ public:
     int First(const std::array<TSvoystvaKart, kCardKinds>& entries, const std::string& name) const;
     int Next(int entry) const { return next_[static_cast<std::size_t>(entry)]; }
 
-private:
+  private:
     static constexpr std::size_t kSlots = 256; // a power of two, over four times the entries
     std::array<std::int8_t, kSlots> slots_{};  // entry + 1; 0 is an empty slot
     std::array<std::uint32_t, kSlots> tags_{}; // part of the name's hash, to skip most compares

@@ -16,24 +16,24 @@ namespace zel {
 // The battle core's view of the rest of the client: the duel link, the account store and the
 // screens. The shell implements it; tests implement it with a recorder.
 class BattleHost {
-public:
+  public:
     virtual ~BattleHost() = default;
 
     // The start message with the own stats waits for the next poll tick (it goes to OutBuffer);
     // the turn message with both blocks goes out at once, dropped when there is no link.
     virtual void QueueStartMessage(const TFighterStats& own) = 0;
     virtual void SendTurnMessage(const TFighterStats& own, const TFighterStats& opponent) = 0;
-    virtual void CloseDuelLink() = 0;                     // both duel sockets
+    virtual void CloseDuelLink() = 0; // both duel sockets
 
     virtual void LoadDeck() = 0; // replace Deck from the account store; may throw GameError
     virtual void LoadProfile() = 0;
     virtual void SaveProfile() = 0;
 
     virtual void RedrawBattle() = 0;
-    virtual void ShowBattleScreen() = 0;    // bring the battle screen into view (left edge 0)
-    virtual void ParkBattleScreen() = 0;    // move it out of view, to ParkedLeft
-    virtual void ShowCity() = 0;            // make the city screen visible
-    virtual void BringCityToFront() = 0;    // hide and show the city screen
+    virtual void ShowBattleScreen() = 0;                    // bring the battle screen into view (left edge 0)
+    virtual void ParkBattleScreen() = 0;                    // move it out of view, to ParkedLeft
+    virtual void ShowCity() = 0;                            // make the city screen visible
+    virtual void BringCityToFront() = 0;                    // hide and show the city screen
     virtual void SetLeaveButtonVisible(bool visible) = 0;   // "Выйти из битвы"
     virtual void SetEndTurnButtonVisible(bool visible) = 0; // "Завершить ход"
     virtual void ArenaDuelSettled() = 0; // arena: disable "Соединиться", enable "Разъединиться"
@@ -41,7 +41,7 @@ public:
 
 // A host that does nothing: for benchmarks and tools that only need the rules.
 class NullBattleHost : public BattleHost {
-public:
+  public:
     void QueueStartMessage(const TFighterStats&) override {}
     void SendTurnMessage(const TFighterStats&, const TFighterStats&) override {}
     void CloseDuelLink() override {}
@@ -84,7 +84,7 @@ struct GameState {
     BattleHost* Host = &nullHost_;
     void SetHost(BattleHost* host) { Host = host ? host : &nullHost_; }
 
-private:
+  private:
     NullBattleHost nullHost_;
 };
 

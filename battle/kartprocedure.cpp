@@ -30,10 +30,14 @@ bool CanAfford(const TFighterStats& p, const TSvoystvaKart& card) {
 
 namespace {
 
-std::int32_t ToStat(double value) { return static_cast<std::int32_t>(value); }
+std::int32_t ToStat(double value) {
+    return static_cast<std::int32_t>(value);
+}
 
 // A x stat / 100 with the product in integers and the division in floating point.
-double Percent(std::int64_t a, std::int32_t stat) { return static_cast<double>(a * stat) / 100.0; }
+double Percent(std::int64_t a, std::int32_t stat) {
+    return static_cast<double>(a * stat) / 100.0;
+}
 
 } // namespace
 

@@ -17,7 +17,9 @@ bool ApplyCardToStats(TFighterStats& player, TFighterStats& opponent, const TSvo
 
 // Adds the growth stats of PlayerStats to their base stats.
 void ApplyGrowth(TFighterStats& stats);
-inline void ApplyGrowth(GameState& g) { ApplyGrowth(g.PlayerStats); }
+inline void ApplyGrowth(GameState& g) {
+    ApplyGrowth(g.PlayerStats);
+}
 
 // The integer nearest to x, a half going to the even neighbour.
 double NearestEven(double x);

@@ -43,14 +43,26 @@ struct TFighterStats {
 
     bool operator==(const TFighterStats&) const = default;
 
-private:
+  private:
     static constexpr std::array<std::int32_t TFighterStats::*, kCount> kOrder = {
-        &TFighterStats::Life,           &TFighterStats::Mana,           &TFighterStats::Stone,
-        &TFighterStats::Creatures,      &TFighterStats::Defense1,       &TFighterStats::Defense2,
-        &TFighterStats::AntiAttack,     &TFighterStats::ManaGrowth,     &TFighterStats::StoneGrowth,
-        &TFighterStats::CreatureGrowth, &TFighterStats::Defense1Growth, &TFighterStats::Defense2Growth,
-        &TFighterStats::AntiAttackGrowth, &TFighterStats::LifeGrowth,   &TFighterStats::Vampirism1,
-        &TFighterStats::Vampirism1Growth, &TFighterStats::Vampirism2,   &TFighterStats::Vampirism2Growth,
+        &TFighterStats::Life,
+        &TFighterStats::Mana,
+        &TFighterStats::Stone,
+        &TFighterStats::Creatures,
+        &TFighterStats::Defense1,
+        &TFighterStats::Defense2,
+        &TFighterStats::AntiAttack,
+        &TFighterStats::ManaGrowth,
+        &TFighterStats::StoneGrowth,
+        &TFighterStats::CreatureGrowth,
+        &TFighterStats::Defense1Growth,
+        &TFighterStats::Defense2Growth,
+        &TFighterStats::AntiAttackGrowth,
+        &TFighterStats::LifeGrowth,
+        &TFighterStats::Vampirism1,
+        &TFighterStats::Vampirism1Growth,
+        &TFighterStats::Vampirism2,
+        &TFighterStats::Vampirism2Growth,
     };
 };
 
@@ -62,10 +74,24 @@ static_assert(offsetof(TFighterStats, Vampirism2Growth) == 17 * sizeof(std::int3
 
 // Names of the stats in their order, as the source code spells them.
 inline constexpr std::array<const char*, TFighterStats::kCount> kStatNames = {
-    "Life",           "Mana",           "Stone",          "Creatures",        "Defense1",   "Defense2",
-    "AntiAttack",     "ManaGrowth",     "StoneGrowth",    "CreatureGrowth",   "Defense1Growth",
-    "Defense2Growth", "AntiAttackGrowth", "LifeGrowth",   "Vampirism1",       "Vampirism1Growth",
-    "Vampirism2",     "Vampirism2Growth",
+    "Life",
+    "Mana",
+    "Stone",
+    "Creatures",
+    "Defense1",
+    "Defense2",
+    "AntiAttack",
+    "ManaGrowth",
+    "StoneGrowth",
+    "CreatureGrowth",
+    "Defense1Growth",
+    "Defense2Growth",
+    "AntiAttackGrowth",
+    "LifeGrowth",
+    "Vampirism1",
+    "Vampirism1Growth",
+    "Vampirism2",
+    "Vampirism2Growth",
 };
 
 } // namespace zel

@@ -83,14 +83,16 @@ double Evaluate(const Weights& w, const TFighterStats& p, const TFighterStats& o
     const double growth = w.growth * (p.ManaGrowth + p.StoneGrowth + p.CreatureGrowth);
     const double defences = (w.defense1 * std::clamp(p.Defense1, 0, 100) + w.defense2 * p.Defense2) +
                             (w.antiAttack * std::clamp(p.AntiAttack, 0, 100) + w.antiAttackGrowth * p.AntiAttackGrowth);
-    const double growths = (w.lifeGrowth * p.LifeGrowth + w.defense1Growth * p.Defense1Growth) +
-                           w.defense2Growth * p.Defense2Growth;
+    const double growths =
+        (w.lifeGrowth * p.LifeGrowth + w.defense1Growth * p.Defense1Growth) + w.defense2Growth * p.Defense2Growth;
     const double vampirism = (w.vampirism1 * p.Vampirism1 + w.vampirism1Growth * p.Vampirism1Growth) +
                              (w.vampirism2 * p.Vampirism2 + w.vampirism2Growth * p.Vampirism2Growth);
     return ((towers + store) + (growth + defences)) + (growths + vampirism);
 }
 
-bool EndsTurn(const TSvoystvaKart& card) { return card.TurnMark == "t"; }
+bool EndsTurn(const TSvoystvaKart& card) {
+    return card.TurnMark == "t";
+}
 
 using HandCards = std::array<const TSvoystvaKart*, kHandSize>;
 
@@ -154,7 +156,7 @@ int ChooseGreedy(const GameState& g, const HandCards& cards, const Weights& w) {
 // growth applied). Cards drawn during the turn are unknown until drawn; the search runs again
 // after every play.
 class TurnPlanner {
-public:
+  public:
     TurnPlanner(const HandCards& cards, int playsLeft) : cards_(cards), playsLeft_(playsLeft) {}
 
     int Choose(const TFighterStats& p, const TFighterStats& o) {
@@ -166,7 +168,7 @@ public:
         return bestFirst_;
     }
 
-private:
+  private:
     // `first` is the slot (1..6) the line started with, 0 for the line that plays nothing.
     void Search(const TFighterStats& p, const TFighterStats& o, unsigned used, int depth, int first) {
         // Of two winning lines the shorter one: the win is then taken before anything else.
@@ -260,7 +262,9 @@ bool PreviewCard(const TFighterStats& player, const TFighterStats& opponent, con
     return ApplyCardToStats(p, o, card);
 }
 
-double EvaluatePosition(const TFighterStats& p, const TFighterStats& o) { return Evaluate(kMiddleWeights, p, o); }
+double EvaluatePosition(const TFighterStats& p, const TFighterStats& o) {
+    return Evaluate(kMiddleWeights, p, o);
+}
 
 namespace {
 

@@ -89,7 +89,9 @@ void ApplyTurnMessage(GameState& g, const std::array<std::int32_t, 36>& fields) 
     g.MyTurn = true;
 }
 
-void ApplyStartMessage(GameState& g, const TFighterStats& senderStats) { g.OpponentStats = senderStats; }
+void ApplyStartMessage(GameState& g, const TFighterStats& senderStats) {
+    g.OpponentStats = senderStats;
+}
 
 void CheckOutcome(GameState& g) {
     // One duel, one verdict: the first condition that holds decides, and a settled duel is
@@ -126,8 +128,12 @@ void CheckOutcome(GameState& g) {
     }
 }
 
-void LeaveBattle(GameState& g) { g.Host->ParkBattleScreen(); }
+void LeaveBattle(GameState& g) {
+    g.Host->ParkBattleScreen();
+}
 
-void GoToCity(GameState& g) { g.Host->BringCityToFront(); }
+void GoToCity(GameState& g) {
+    g.Host->BringCityToFront();
+}
 
 } // namespace zel

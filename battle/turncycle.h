@@ -14,8 +14,8 @@ namespace zel {
 TFighterStats PlaceholderOpponentStats();
 
 void StartBattle(GameState& g);
-void DrawCard(GameState& g, int slot);           // slot 1..6
-void PlayCard(GameState& g, int slot);           // slot 1..6
+void DrawCard(GameState& g, int slot); // slot 1..6
+void PlayCard(GameState& g, int slot); // slot 1..6
 void EndTurn(GameState& g);
 void ApplyTurnMessage(GameState& g, const std::array<std::int32_t, 36>& fields);
 void ApplyStartMessage(GameState& g, const TFighterStats& senderStats);

@@ -8,7 +8,7 @@
 namespace zel {
 
 class GameError : public std::runtime_error {
-public:
+  public:
     explicit GameError(const std::string& text) : std::runtime_error(text) {}
 };
 

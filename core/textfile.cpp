@@ -114,7 +114,9 @@ int StrToInt(const std::string& text) {
     return value;
 }
 
-std::string IntToStr(long long value) { return std::to_string(value); }
+std::string IntToStr(long long value) {
+    return std::to_string(value);
+}
 
 bool IsBareName(std::string_view name) {
     if (name.find_first_of("/\\") != std::string_view::npos || name.find("..") != std::string_view::npos) {

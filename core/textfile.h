@@ -23,7 +23,7 @@ void WriteTextLines(const std::string& fileName, const std::vector<std::string>&
 // Hands out the lines of a file in order; past the end it hands out empty lines, which is
 // how the card and profile readers treat a short file.
 class LineReader {
-public:
+  public:
     explicit LineReader(std::vector<std::string> lines) : lines_(std::move(lines)) {}
     static LineReader Open(const std::string& fileName) { return LineReader(ReadTextLines(fileName)); }
 
@@ -31,7 +31,7 @@ public:
     bool AtEnd() const { return next_ >= lines_.size(); }
     std::size_t LineNumber() const { return next_; } // 1-based number of the line last read
 
-private:
+  private:
     std::vector<std::string> lines_;
     std::size_t next_ = 0;
     std::string empty_;

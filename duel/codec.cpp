@@ -7,7 +7,9 @@
 
 namespace zel {
 
-std::string EncodeField(std::int32_t value) { return FormatThreeCharField(value); }
+std::string EncodeField(std::int32_t value) {
+    return FormatThreeCharField(value);
+}
 
 namespace {
 
@@ -68,7 +70,9 @@ std::string ComposeTurnMessage(const TFighterStats& player, const TFighterStats&
     return out;
 }
 
-std::string ComposeChatMessage(const std::string& text) { return kChatPrefix + text; }
+std::string ComposeChatMessage(const std::string& text) {
+    return kChatPrefix + text;
+}
 
 std::optional<TFighterStats> DecodeStartMessage(const std::string& text) {
     std::array<std::int32_t, TFighterStats::kCount> fields{};

@@ -53,7 +53,9 @@ void ProcessPeerText(GameState& g, PeerTextView& view, const std::string& receiv
 
 namespace {
 
-bool IsFieldChar(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == ' '; }
+bool IsFieldChar(char c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == ' ';
+}
 
 // Length of a start or turn message whose prefix stands at `at`, or 0.
 std::size_t FixedLengthAt(const std::string& text, std::size_t at) {

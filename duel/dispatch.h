@@ -18,7 +18,7 @@ inline constexpr int kMaxChatLinesPerText = 16;        // "c:" occurrences past 
 inline constexpr int kChatListMaxLines = 100;          // the chat list keeps only its latest lines
 
 class PeerTextView {
-public:
+  public:
     virtual ~PeerTextView() = default;
     virtual void AppendChatLine(const std::string& line) = 0;
     virtual void SetOpponentName(const std::string& caption) = 0;

@@ -1,14 +1,14 @@
 #include "duel/headlesspeer.h"
 
-#include "core/error.h"
 #include "battle/strategy.h"
 #include "battle/turncycle.h"
+#include "core/error.h"
 #include "duel/wirehost.h"
 
 namespace zel {
 
 class HeadlessPeer::LinkHost : public WireHost<NullBattleHost> {
-public:
+  public:
     explicit LinkHost(HeadlessPeer& peer) : WireHost(peer.g_), peer_(peer) {}
     void SendToPeer(const std::string& text) override { peer_.link_->SendToPeer(text); }
     void CloseDuelLink() override { peer_.link_->CloseDuelLink(); }
@@ -16,7 +16,7 @@ public:
     void LoadProfile() override { Call(peer_.account_.loadProfile); }
     void SaveProfile() override { Call(peer_.account_.saveProfile); }
 
-private:
+  private:
     void Call(const std::function<void(GameState&)>& hook) {
         if (hook) {
             hook(peer_.g_);
@@ -26,7 +26,7 @@ private:
 };
 
 class HeadlessPeer::View : public PeerTextView {
-public:
+  public:
     void AppendChatLine(const std::string&) override {}
     void SetOpponentName(const std::string&) override {}
     void LoadOpponentPicture(const std::string&) override {}
@@ -60,7 +60,9 @@ HeadlessPeer::HeadlessPeer(quint16 port, AccountHooks account, QObject* parent)
     playTimer_.start();
 }
 
-HeadlessPeer::~HeadlessPeer() { g_.SetHost(nullptr); }
+HeadlessPeer::~HeadlessPeer() {
+    g_.SetHost(nullptr);
+}
 
 void HeadlessPeer::OnConnected() {
     if (started_) {

@@ -18,7 +18,7 @@ namespace zel {
 
 class HeadlessPeer : public QObject {
     Q_OBJECT
-public:
+  public:
     enum class Result { Running, Victory, Defeat, LinkFailed };
 
     struct AccountHooks {
@@ -42,10 +42,10 @@ public:
     bool Host() { return link_->HostDuel(); }
     bool Join(const QString& address) { return link_->JoinDuel(address); }
 
-signals:
+  signals:
     void finished(zel::HeadlessPeer::Result result);
 
-private:
+  private:
     class LinkHost;
     class View;
     void OnConnected();

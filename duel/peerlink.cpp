@@ -83,7 +83,9 @@ PeerLink::~PeerLink() {
     }
 }
 
-quint16 PeerLink::ListeningPort() const { return server_->isListening() ? server_->serverPort() : 0; }
+quint16 PeerLink::ListeningPort() const {
+    return server_->isListening() ? server_->serverPort() : 0;
+}
 
 PeerLink::State PeerLink::LinkState() const {
     if ((hostConnection_ && hostConnection_->state() == QAbstractSocket::ConnectedState) ||

@@ -22,7 +22,7 @@ inline constexpr quint16 kDefaultDuelPort = 241;
 
 class PeerLink : public QObject {
     Q_OBJECT
-public:
+  public:
     enum class State { Idle, Hosting, Joining, Connected };
 
     PeerLink(GameState& g, quint16 port, QObject* parent = nullptr);
@@ -52,7 +52,7 @@ public:
     // when the host name has no IPv4 address.
     static QString LocalAddress();
 
-signals:
+  signals:
     void hostConnected();    // a peer connected to the listening socket; IsServer and MyTurn set
     void joinConnected();    // the join succeeded; MyTurn cleared
     void hostDisconnected(); // the host's peer connection ended; IsServer cleared
@@ -60,7 +60,7 @@ signals:
     void textReceived();     // one or more texts were queued
     void socketError(const QString& text);
 
-private:
+  private:
     void OnNewConnection();
     void OnRead(QTcpSocket* socket);
     void Queue(const std::string& bytes);

@@ -7,8 +7,7 @@ namespace zel {
 
 namespace {
 
-template <class Step>
-void Guarded(const PollHooks& hooks, const Step& step) {
+template <class Step> void Guarded(const PollHooks& hooks, const Step& step) {
     try {
         step();
     } catch (const GameError& e) {

@@ -37,18 +37,18 @@ void PollTick(GameState& g, PeerLink& link, LocalAddressCache& address, const Po
 // The own address, looked up by host name (which may block) at most every few seconds; the
 // label only needs to follow a change within that time.
 class LocalAddressCache {
-public:
+  public:
     static constexpr std::chrono::milliseconds kRefresh{2000};
     QString Get();
 
-private:
+  private:
     QString address_;
     std::chrono::steady_clock::time_point time_{};
 };
 
 class PollLoop : public QObject {
     Q_OBJECT
-public:
+  public:
     static constexpr std::chrono::milliseconds kInterval{10};
     using Hooks = PollHooks;
 
@@ -58,7 +58,7 @@ public:
     void Stop() { timer_.stop(); }
     void TimerTimer() { PollTick(g_, link_, address_, hooks_); }
 
-private:
+  private:
     GameState& g_;
     PeerLink& link_;
     Hooks hooks_;

@@ -11,7 +11,7 @@
 namespace zel {
 
 template <class Host = BattleHost> class WireHost : public Host {
-public:
+  public:
     explicit WireHost(GameState& g) : wireGame_(g) {}
 
     // Sends one text to the peer at once; dropped when there is no link.
@@ -22,7 +22,7 @@ public:
         SendToPeer(ComposeTurnMessage(own, opponent));
     }
 
-private:
+  private:
     GameState& wireGame_;
 };
 

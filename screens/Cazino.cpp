@@ -1,9 +1,9 @@
 #include "screens/Cazino.h"
 
 #include "screens/gorod.h"
+#include "town/casino.h"
 #include "ui/controls.h"
 #include "ui/frame.h"
-#include "town/casino.h"
 
 #include <algorithm>
 #include <limits>

@@ -16,7 +16,7 @@ class TextLabel;
 
 class TForm8 : public Screen {
     Q_OBJECT
-public:
+  public:
     explicit TForm8(ScreenContext& screens);
     ~TForm8() override;
 
@@ -38,9 +38,8 @@ public:
     TextLabel* Label2;   // first game's possible win
     TextLabel* Label6;   // "В город"
 
-protected:
+  protected:
     void FormClose() override;
 };
-
 
 } // namespace zel

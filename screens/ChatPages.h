@@ -15,7 +15,7 @@ class TextLabel;
 
 class TForm2 : public Screen {
     Q_OBJECT
-public:
+  public:
     explicit TForm2(ScreenContext& screens);
     ~TForm2() override;
 

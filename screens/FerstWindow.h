@@ -18,23 +18,23 @@ class PictureBox;
 // The title scene where there is no OpenGL: the backdrop and ring textures, painted once loaded.
 class TitlePicture : public QWidget, public TitleView {
     Q_OBJECT
-public:
+  public:
     explicit TitlePicture(QWidget* parent);
     QWidget* Widget() override { return this; }
     void SetBackdrop(const QImage& picture) override;
     void SetRingTexture(const QImage& picture) override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QPixmap backdrop_;
     QPixmap ring_;
 };
 
 class TForm3 : public Screen {
     Q_OBJECT
-public:
+  public:
     explicit TForm3(ScreenContext& screens);
 
     // The account key: the name immediately followed by the password, as bytes.
@@ -63,7 +63,7 @@ public:
     QPushButton* BitBtn4; // "Регистрация"
     QTimer* Timer;        // the poll loop
 
-protected:
+  protected:
     void FormClose() override;
 };
 

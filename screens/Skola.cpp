@@ -42,8 +42,8 @@ const std::array<Row, kSchoolRows> kRows = {{
 
 TForm11::TForm11(ScreenContext& screens)
     : Screen(screens, {QStringLiteral("Школа"), {176, 70}, {384, 504}, Border::ToolWindow}) {
-    Frame =
-        std::make_unique<ScreenFrame>(this, FrameMeasures{384, 504, true, true, false, true, {150, 148}, {140, 140, 140}});
+    Frame = std::make_unique<ScreenFrame>(
+        this, FrameMeasures{384, 504, true, true, false, true, {150, 148}, {140, 140, 140}});
     const QFont font = CaptionFont(16, true);
     const QColor brown(128, 64, 64);
     for (int row = 0; row < kSchoolRows; ++row) {

@@ -17,7 +17,7 @@ inline constexpr int kSchoolRows = 21;
 
 class TForm11 : public Screen {
     Q_OBJECT
-public:
+  public:
     explicit TForm11(ScreenContext& screens);
     ~TForm11() override;
 
@@ -34,9 +34,8 @@ public:
     TextLabel* Label43;                  // "В город"
     TextLabel* Label44;                  // "Сохранить"
 
-protected:
+  protected:
     void FormClose() override;
 };
-
 
 } // namespace zel

@@ -1,9 +1,9 @@
 #include "screens/Unit1.h"
 
 #include "battle/cards.h"
+#include "battle/turncycle.h"
 #include "core/error.h"
 #include "core/textfile.h"
-#include "battle/turncycle.h"
 #include "screens/options.h"
 #include "ui/controls.h"
 #include "ui/picture.h"

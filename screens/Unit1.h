@@ -36,7 +36,7 @@ struct CardPanel {
 
 class TForm1 : public Screen, public PeerTextView {
     Q_OBJECT
-public:
+  public:
     explicit TForm1(ScreenContext& screens);
 
     void RedrawBattle() override;
@@ -95,10 +95,10 @@ public:
     QPushButton* SpeedButton3; // "Отправить" (hidden)
     QPushButton* SpeedButton4; // "Отчистить" (hidden)
 
-protected:
+  protected:
     void FormClose() override;
 
-private:
+  private:
     void SendChatLine();
 };
 

@@ -18,7 +18,7 @@ class TextLabel;
 
 class TForm7 : public Screen {
     Q_OBJECT
-public:
+  public:
     explicit TForm7(ScreenContext& screens);
     ~TForm7() override;
 
@@ -37,7 +37,7 @@ public:
     LineEdit* Edit1;           // the address to join
     TextLabel* Label1;         // "Вгород"
 
-protected:
+  protected:
     void FormClose() override;
 };
 

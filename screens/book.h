@@ -23,7 +23,7 @@ using BookPanel = CardPanel;
 
 class TForm4 : public Screen {
     Q_OBJECT
-public:
+  public:
     explicit TForm4(ScreenContext& screens);
     ~TForm4() override;
 
@@ -63,10 +63,10 @@ public:
     BookPanel InventoryPanel;
     BookPanel ShopPanel;
 
-protected:
+  protected:
     void FormClose() override;
 
-private:
+  private:
     void LoadLists(); // steps shared by "Загрузить" and the shop-opening sequence
 };
 

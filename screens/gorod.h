@@ -18,7 +18,7 @@ class TextLabel;
 
 class TForm6 : public Screen {
     Q_OBJECT
-public:
+  public:
     explicit TForm6(ScreenContext& screens);
     ~TForm6() override;
 
@@ -52,7 +52,7 @@ public:
     QPushButton* SpeedButton5; // "Таверна"
     QPushButton* SpeedButton6; // "Церковь"
 
-protected:
+  protected:
     void FormClose() override;
 };
 

@@ -10,7 +10,8 @@
 
 namespace zel {
 
-TForm9::TForm9(ScreenContext& screens) : Screen(screens, {QStringLiteral("Дом"), {192, 114}, {696, 627}, Border::Sizeable}) {
+TForm9::TForm9(ScreenContext& screens)
+    : Screen(screens, {QStringLiteral("Дом"), {192, 114}, {696, 627}, Border::Sizeable}) {
     const QFont font = CaptionFont(15);
     MakeLabel(this, 32, 0, QStringLiteral("Колода"), font);
     ListBox1 = new ListBox(this, 0, 16, 145, 329);

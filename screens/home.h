@@ -16,7 +16,7 @@ class TextLabel;
 
 class TForm9 : public Screen {
     Q_OBJECT
-public:
+  public:
     explicit TForm9(ScreenContext& screens);
 
     void FormCreate();

@@ -17,7 +17,8 @@ void ReadOptions(ScreenContext& screens) {
     }
 }
 
-TForm10::TForm10(ScreenContext& screens) : Screen(screens, {QStringLiteral("Опции"), {192, 114}, {264, 324}, Border::None}) {
+TForm10::TForm10(ScreenContext& screens)
+    : Screen(screens, {QStringLiteral("Опции"), {192, 114}, {264, 324}, Border::None}) {
     Frame = std::make_unique<ScreenFrame>(this, FrameMeasures{264, 324, true, true, false, true, {178}, {238}});
     const QFont font = DefaultFormFont();
     Label3 = MakeLabel(this, 48, 136, QStringLiteral("Состояние сервера:"), font);

@@ -19,7 +19,7 @@ void ReadOptions(ScreenContext& screens);
 
 class TForm10 : public Screen {
     Q_OBJECT
-public:
+  public:
     explicit TForm10(ScreenContext& screens);
     ~TForm10() override;
 
@@ -35,7 +35,7 @@ public:
     TextLabel* Label4;   // "Закрыть"
     QString SwitchHint;  // held, not displayed: this window shows no hints
 
-private:
+  private:
     void ShowSwitch();
 };
 

@@ -16,7 +16,7 @@ class TextLabel;
 
 class TForm5 : public Screen {
     Q_OBJECT
-public:
+  public:
     explicit TForm5(ScreenContext& screens);
 
     void Button1Click(); // "Регистрация"

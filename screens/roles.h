@@ -26,20 +26,20 @@ enum class ScreenId { City, Arena, Casino, Home, Options, Registration };
 
 // Showing other screens and ending the program.
 class Navigator {
-public:
+  public:
     virtual ~Navigator() = default;
     virtual void Show(ScreenId screen) = 0;
-    virtual void OpenSchool() = 0;           // with the school's figures refreshed first
-    virtual void OpenShop() = 0;             // the spellbook, its lists filled, at the top edge
-    virtual void OpenPages() = 0;            // the web pages, brought to the front at the corner
-    virtual void ClearBattleChatLine() = 0;  // the battle screen's chat input, before a new duel
-    virtual void CloseMainForm() = 0;        // the main form's closing steps, then the end
+    virtual void OpenSchool() = 0;          // with the school's figures refreshed first
+    virtual void OpenShop() = 0;            // the spellbook, its lists filled, at the top edge
+    virtual void OpenPages() = 0;           // the web pages, brought to the front at the corner
+    virtual void ClearBattleChatLine() = 0; // the battle screen's chat input, before a new duel
+    virtual void CloseMainForm() = 0;       // the main form's closing steps, then the end
     virtual void EndProgram() = 0;
 };
 
 // The player's account on the account server. Each call may throw GameError.
 class AccountStore {
-public:
+  public:
     virtual ~AccountStore() = default;
     virtual void LoadProfile() = 0;
     virtual void LoadDeck() = 0;
@@ -64,9 +64,9 @@ public:
 
 // The duel link as the arena and the login screen's poll tick see it.
 class DuelControl {
-public:
+  public:
     virtual ~DuelControl() = default;
-    virtual void HostDuel() = 0;                          // "Создать"
+    virtual void HostDuel() = 0;                           // "Создать"
     virtual void JoinDuel(const std::string& address) = 0; // "Соединиться", the address typed
     virtual void CloseDuelLink() = 0;
     virtual QString LocalAddress() = 0; // four decimal numbers joined by dots
@@ -75,7 +75,7 @@ public:
 
 // The music player. Music failures are silent.
 class MusicControl {
-public:
+  public:
     virtual ~MusicControl() = default;
     virtual bool PlayRandomTune() = 0; // false when no tune started; never an error
     virtual void StopMusic() = 0;
@@ -86,7 +86,7 @@ public:
 enum class WebPage { Home, Chat, Forum };
 
 class PageBrowser {
-public:
+  public:
     virtual ~PageBrowser() = default;
     virtual void Attach(QWidget* area) = 0;
     virtual QString Address(WebPage page) const = 0;
@@ -98,7 +98,7 @@ public:
 // The login screen's title scene behind its controls: the 3D one where OpenGL works, a painted
 // picture elsewhere. Its textures may be set before it is first shown.
 class TitleView {
-public:
+  public:
     virtual ~TitleView() = default;
     virtual QWidget* Widget() = 0;
     virtual void SetRingTexture(const QImage& picture) = 0;
@@ -107,7 +107,7 @@ public:
 
 // Everything a screen is handed at creation.
 class ScreenContext : public FormContext {
-public:
+  public:
     virtual Navigator& Nav() = 0;
     virtual AccountStore& Account() = 0;
     virtual DuelControl& Duel() = 0;
@@ -121,11 +121,11 @@ public:
 
 // The base of the eleven screens: a form that knows the roles it may ask of.
 class Screen : public Form {
-public:
+  public:
     Screen(ScreenContext& context, const FormShape& shape) : Form(context, shape), context_(context) {}
     ScreenContext& Screens() const { return context_; }
 
-private:
+  private:
     ScreenContext& context_;
 };
 
@@ -134,7 +134,7 @@ private:
 inline constexpr const char* kNotConnected = "not connected";
 
 class NoAccountStore : public AccountStore {
-public:
+  public:
     void LoadProfile() override { Refuse(); }
     void LoadDeck() override { Refuse(); }
     void LoadInventory() override { Refuse(); }
@@ -148,12 +148,12 @@ public:
     void Register(const RegistrationForm&) override { Refuse(); }
     void LogIn(const std::string&, const std::string&, const std::function<void()>&) override { Refuse(); }
 
-private:
+  private:
     [[noreturn]] static void Refuse();
 };
 
 class NoDuelControl : public DuelControl {
-public:
+  public:
     void HostDuel() override;
     void JoinDuel(const std::string&) override;
     void CloseDuelLink() override {}
@@ -162,7 +162,7 @@ public:
 };
 
 class NoPageBrowser : public PageBrowser {
-public:
+  public:
     void Attach(QWidget*) override {}
     QString Address(WebPage) const override { return {}; }
     void Navigate(const QString&) override {}
@@ -171,7 +171,7 @@ public:
 };
 
 class NoMusic : public MusicControl {
-public:
+  public:
     bool PlayRandomTune() override { return false; }
     void StopMusic() override {}
 };

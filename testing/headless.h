@@ -4,8 +4,8 @@
 // benchmarks and the tests run whole duels with it; the real link lives in duel/.
 
 #include "battle/gamestate.h"
-#include "duel/wirehost.h"
 #include "battle/strategy.h"
+#include "duel/wirehost.h"
 
 #include <deque>
 #include <functional>
@@ -15,7 +15,7 @@ namespace zel {
 
 // The link of one headless side: every text the battle sends is kept for the other side.
 class QueueHost : public WireHost<NullBattleHost> {
-public:
+  public:
     explicit QueueHost(GameState& g) : WireHost(g) {}
     std::deque<std::string> outbox;
     int saves = 0;

@@ -1,8 +1,8 @@
 #pragma once
 // A small fixture catalogue and decks for headless duels in tests and benchmarks.
 
-#include "testing/headless.h"
 #include "battle/turncycle.h"
+#include "testing/headless.h"
 
 #include <string>
 
@@ -19,14 +19,10 @@ inline void FillFixtureCatalogue(TCardCatalogue& catalogue) {
         const char* mark;
     };
     const Row rows[] = {
-        {"Bolt", {{1, -2}}, -4, " "},
-        {"Rock", {{2, -3}}, -6, " "},
-        {"Horde", {{3, -5}}, -9, " "},
-        {"Mine", {{2, -2}, {8, 1}}, 0, " "},
-        {"Well", {{1, -2}, {7, 1}}, 0, " "},
-        {"Den", {{3, -2}, {9, 1}}, 0, " "},
-        {"Wall", {{2, -2}, {4, 10}}, 0, " "},
-        {"Fang", {{3, -3}, {14, 20}}, -3, " "},
+        {"Bolt", {{1, -2}}, -4, " "},         {"Rock", {{2, -3}}, -6, " "},
+        {"Horde", {{3, -5}}, -9, " "},        {"Mine", {{2, -2}, {8, 1}}, 0, " "},
+        {"Well", {{1, -2}, {7, 1}}, 0, " "},  {"Den", {{3, -2}, {9, 1}}, 0, " "},
+        {"Wall", {{2, -2}, {4, 10}}, 0, " "}, {"Fang", {{3, -3}, {14, 20}}, -3, " "},
         {"Build", {{2, -4}, {0, 5}}, 0, "t"},
     };
     int i = 0;

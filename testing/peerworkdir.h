@@ -4,8 +4,8 @@
 
 #include "account/profilefiles.h"
 #include "battle/cards.h"
-#include "core/textfile.h"
 #include "battle/turncycle.h"
+#include "core/textfile.h"
 #include "testing/headlessduel.h"
 
 #include <QDir>

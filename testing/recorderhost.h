@@ -11,7 +11,7 @@
 namespace zel::test {
 
 class RecorderHost : public WireHost<> {
-public:
+  public:
     explicit RecorderHost(GameState& g) : WireHost(g) {}
     std::vector<std::string> calls;
     std::vector<std::string> sent;
@@ -48,12 +48,8 @@ public:
     void ParkBattleScreen() override { calls.push_back("ParkBattleScreen"); }
     void ShowCity() override { calls.push_back("ShowCity"); }
     void BringCityToFront() override { calls.push_back("BringCityToFront"); }
-    void SetLeaveButtonVisible(bool visible) override {
-        calls.push_back(visible ? "ShowLeave" : "HideLeave");
-    }
-    void SetEndTurnButtonVisible(bool visible) override {
-        calls.push_back(visible ? "ShowEndTurn" : "HideEndTurn");
-    }
+    void SetLeaveButtonVisible(bool visible) override { calls.push_back(visible ? "ShowLeave" : "HideLeave"); }
+    void SetEndTurnButtonVisible(bool visible) override { calls.push_back(visible ? "ShowEndTurn" : "HideEndTurn"); }
     void ArenaDuelSettled() override { calls.push_back("ArenaDuelSettled"); }
 
     int Count(const std::string& name) const {

@@ -10,7 +10,7 @@
 namespace zel::test {
 
 class TempWorkDir {
-public:
+  public:
     TempWorkDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "zelluria-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
@@ -36,7 +36,7 @@ public:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-private:
+  private:
     std::filesystem::path path_;
     std::filesystem::path previous_;
 };

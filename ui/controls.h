@@ -27,7 +27,7 @@ void SetBackgroundColour(QWidget* widget, const QColor& colour);
 // A caption. Transparent (draws only its text); an auto-sized label grows with its text.
 class TextLabel : public QLabel {
     Q_OBJECT
-public:
+  public:
     TextLabel(QWidget* parent, int x, int y, const QString& caption = {}, int width = 0, int height = 0);
 
     void SetCaption(const std::string& bytes); // Windows-1251
@@ -36,15 +36,15 @@ public:
     std::string Caption() const;
     void SetHint(const QString& hint) { setToolTip(hint); }
 
-signals:
+  signals:
     void clicked();
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
-private:
+  private:
     bool autoSize_;
     bool pressed_ = false;
 };
@@ -58,7 +58,7 @@ QPushButton* MakeButton(QWidget* parent, int x, int y, int width, int height, co
 
 class ListBox : public QListWidget {
     Q_OBJECT
-public:
+  public:
     ListBox(QWidget* parent, int x, int y, int width, int height);
 
     void AddLine(const std::string& line);
@@ -76,13 +76,13 @@ public:
     // Every row this many pixels high, whatever the font would ask (0: as the font asks).
     void SetItemHeight(int pixels);
 
-signals:
+  signals:
     void keyDown(int key);
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     int itemHeight_ = 0;
 };
 
@@ -91,16 +91,16 @@ int KeyCode(const QKeyEvent* event);
 
 class LineEdit : public QLineEdit {
     Q_OBJECT
-public:
+  public:
     LineEdit(QWidget* parent, int x, int y, int width, int height, const QString& text = {});
 
     std::string Text() const; // Windows-1251
     void SetText(const std::string& bytes);
 
-signals:
+  signals:
     void keyDown(int key);
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
@@ -109,7 +109,7 @@ protected:
 // loses the keyboard focus, which brings it into the range.
 class SpinEdit : public QAbstractSpinBox {
     Q_OBJECT
-public:
+  public:
     SpinEdit(QWidget* parent, int x, int y, int width, int height, int minimum, int maximum, int value);
 
     int Value() const;
@@ -120,11 +120,11 @@ public:
 
     void stepBy(int steps) override;
 
-protected:
+  protected:
     StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
     void focusOutEvent(QFocusEvent* event) override;
 
-private:
+  private:
     int minimum_;
     int maximum_;
 };

@@ -10,7 +10,7 @@
 namespace zel {
 
 class ErrorBox {
-public:
+  public:
     virtual ~ErrorBox() = default;
     // Shows the program's text (Windows-1251 bytes) and returns when the user closes the box.
     virtual void Show(const std::string& text);

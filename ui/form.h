@@ -17,7 +17,7 @@ struct GameState;
 // What every form is handed: the shared records, the error box, and the record of the order in
 // which the forms were created.
 class FormContext {
-public:
+  public:
     virtual ~FormContext() = default;
     virtual GameState& Game() = 0;
     virtual ErrorBox& Errors() = 0;
@@ -41,7 +41,7 @@ struct FormShape {
 
 class Form : public QWidget {
     Q_OBJECT
-public:
+  public:
     Form(FormContext& context, const FormShape& shape);
 
     GameState& Game() const;
@@ -59,12 +59,12 @@ public:
         connect(sender, signal, this, [this, handler] { Handle(handler); });
     }
 
-protected:
+  protected:
     // The screen's own closing steps; the window is hidden after them.
     virtual void FormClose() {}
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     FormContext& context_;
     Border border_;
 };

@@ -27,7 +27,7 @@ inline constexpr int kEdgeLength = 60;
 inline constexpr int kEdgeDepth = 43;
 
 class ScreenFrame {
-public:
+  public:
     // Lays out the pieces, empty, underneath every other control of `form`.
     ScreenFrame(QWidget* form, const FrameMeasures& measures);
 
@@ -39,7 +39,7 @@ public:
     QWidget* Layer() const { return layer_; }
     const std::vector<PictureBox*>& Pieces() const { return pieces_; }
 
-private:
+  private:
     struct Piece {
         PictureBox* box;
         const char* file;

@@ -13,7 +13,7 @@
 namespace zel {
 
 class PictureCache {
-public:
+  public:
     struct Entry {
         QPixmap plain;
         QPixmap masked; // bottom-left pixel colour made transparent; built on first use
@@ -34,14 +34,14 @@ public:
 
     static PictureCache& Shared();
 
-private:
+  private:
     std::unordered_map<std::string, Entry> entries_;
     std::size_t decodes_ = 0;
 };
 
 class PictureBox : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit PictureBox(QWidget* parent, int x = 0, int y = 0, int width = 0, int height = 0);
 
     // Fixed per control, as the screens lay them out.
@@ -58,15 +58,15 @@ public:
     bool HasPicture() const { return !picture_.isNull(); }
     void SetTop(int top) { move(x(), top); }
 
-signals:
+  signals:
     void clicked();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     QPixmap picture_;
     bool stretch_ = false;
     bool autoSize_ = false;

@@ -12,26 +12,26 @@ namespace zel {
 
 class ProgressNotice : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit ProgressNotice(const QString& text, QWidget* parent = nullptr);
 
-signals:
+  signals:
     void cancelRequested();
 
-protected:
+  protected:
     void reject() override; // Esc or the close box: the same as "Отмена"
 };
 
 // Swallows the user's input to every window but the notice for as long as it lives.
 class InputHold : public QObject {
-public:
+  public:
     explicit InputHold(QWidget* allowed);
     ~InputHold() override;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     QWidget* allowed_;
 };
 

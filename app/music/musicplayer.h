@@ -26,7 +26,7 @@ QString TuneFileName(int number);
 
 class MusicPlayer : public QObject {
     Q_OBJECT
-public:
+  public:
     // soundFont: the SoundFont setting; an empty path means DefaultSoundFont().
     explicit MusicPlayer(QString soundFont = QString(), QObject* parent = nullptr);
     ~MusicPlayer() override;
@@ -60,11 +60,11 @@ public:
     static bool RenderToFile(const QString& midiPath, const QString& soundFont, const QString& wavPath,
                              double maxSeconds);
 
-signals:
+  signals:
     void TuneStarted(int number);
     void TuneEnded(int number);
 
-private:
+  private:
     bool EnsureSynth();
     fluid_audio_driver_t* OpenOutput();
     void CloseTune();

@@ -21,7 +21,7 @@ class TitleSceneRenderer;
 
 class TitleScene : public QOpenGLWidget {
     Q_OBJECT
-public:
+  public:
     // Frames are drawn no more often than this: enough for a slow ring and a soft fire, and
     // cheap on a software renderer.
     static constexpr int kFramesPerSecond = 20;
@@ -43,13 +43,13 @@ public:
     // The ring's roll about its own axis, in degrees.
     double RingAngle() const;
 
-protected:
+  protected:
     void initializeGL() override;
     void paintGL() override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
-private:
+  private:
     void ReleaseGl();
 
     std::unique_ptr<TitleSceneRenderer> renderer_;

@@ -27,7 +27,7 @@ class QOpenGLTexture;
 namespace zel {
 
 class TitleSceneRenderer : protected QOpenGLFunctions_3_3_Core {
-public:
+  public:
     TitleSceneRenderer();
     ~TitleSceneRenderer();
     TitleSceneRenderer(const TitleSceneRenderer&) = delete;
@@ -52,7 +52,7 @@ public:
     // Draws one frame into the bound framebuffer, of the given size in device pixels.
     void Render(int width, int height, float devicePixelRatio);
 
-private:
+  private:
     struct Mesh {
         unsigned vao = 0;
         unsigned vbo = 0;

@@ -1,10 +1,10 @@
 // LoadProfile and SaveProfile against the real local account server on loopback, with the FTP
 // connection open as after "Соедениться с сервером": what one duel start or one save costs.
 
-#include "testing/accountserver.h"
 #include "account/profilefiles.h"
 #include "account/registration.h"
 #include "account/transfer.h"
+#include "testing/accountserver.h"
 
 #include <benchmark/benchmark.h>
 

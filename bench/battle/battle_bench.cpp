@@ -47,7 +47,8 @@ void BM_WholeHeadlessDuel(benchmark::State& state) {
         turns += RunHeadlessDuel(a, b);
         benchmark::DoNotOptimize(a.g.Profile);
     }
-    state.counters["duels/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["duels/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["turns/duel"] = static_cast<double>(turns) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_WholeHeadlessDuel);
@@ -89,7 +90,8 @@ void BM_WholeShippedDuel(benchmark::State& state) {
         benchmark::DoNotOptimize(a.g.Profile);
     }
     benchmark::DoNotOptimize(plays);
-    state.counters["duels/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["duels/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["turns/duel"] = static_cast<double>(turns) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_WholeShippedDuel);

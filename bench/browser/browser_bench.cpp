@@ -7,8 +7,8 @@
 // same process after the page loaded), engine_children_mb (the engine's helper processes),
 // total_growth_mb (what the first Navigate added in all).
 
-#include "testing/accountserver.h"
 #include "app/browser/webbrowser.h"
+#include "testing/accountserver.h"
 
 #include <QApplication>
 #include <QDir>

@@ -18,7 +18,7 @@ namespace zel {
 namespace {
 
 class SilentView : public PeerTextView {
-public:
+  public:
     void AppendChatLine(const std::string&) override {}
     void SetOpponentName(const std::string&) override {}
     void LoadOpponentPicture(const std::string&) override {}
@@ -26,11 +26,11 @@ public:
 };
 
 class LinkHost : public WireHost<NullBattleHost> {
-public:
+  public:
     LinkHost(GameState& g, PeerLink*& link) : WireHost(g), link_(link) {}
     void SendToPeer(const std::string& text) override { link_->SendToPeer(text); }
 
-private:
+  private:
     PeerLink*& link_;
 };
 
@@ -86,7 +86,7 @@ BENCHMARK(BM_TurnDelivery)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 // the dispatcher's chat scan. The bounds keep it flat in N: before them it grew with the square
 // of N (a 32 KiB read took seconds and gigabytes).
 class CountingView : public SilentView {
-public:
+  public:
     std::size_t bytes = 0;
     void AppendChatLine(const std::string& line) override { bytes += line.size(); }
 };
@@ -109,7 +109,13 @@ void BM_ChatFlood(benchmark::State& state) {
     state.counters["chat_bytes_per_read"] =
         benchmark::Counter(static_cast<double>(view.bytes), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ChatFlood)->Arg(1024)->Arg(32 * 1024)->Arg(64 * 1024)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ChatFlood)
+    ->Arg(1024)
+    ->Arg(32 * 1024)
+    ->Arg(64 * 1024)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 } // namespace zel

@@ -18,7 +18,7 @@ namespace {
 
 // A working directory with the shipped tunes, and no sound server or ALSA device to find.
 class NoDeviceFolder {
-public:
+  public:
     NoDeviceFolder() {
         for (int n = 0; n < kTuneCount; ++n) {
             QFile::copy(QStringLiteral(ZEL_DATA_DIR "/") + TuneFileName(n), dir_.filePath(TuneFileName(n)));
@@ -32,7 +32,7 @@ public:
     }
     ~NoDeviceFolder() { QDir::setCurrent(previous_); }
 
-private:
+  private:
     QTemporaryDir dir_;
     QString previous_;
 };

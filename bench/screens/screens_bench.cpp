@@ -1,10 +1,10 @@
 // Screen benchmarks: a battle redraw with six different cards, and the client's start-up to
 // the login screen shown, measured as a fresh process (this program runs itself as the child).
 
+#include "app/screenset.h"
 #include "core/textfile.h"
 #include "screens/FerstWindow.h"
 #include "screens/Unit1.h"
-#include "app/screenset.h"
 #include "support.h"
 
 #include <QApplication>

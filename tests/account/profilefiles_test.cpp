@@ -3,8 +3,8 @@
 
 #include "account/profilefiles.h"
 #include "core/error.h"
-#include "testing/textcheck.h"
 #include "testing/tempdir.h"
+#include "testing/textcheck.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 namespace zel {
 namespace {
 
-using test::TempWorkDir;
 using test::Crlf;
+using test::TempWorkDir;
 
 TProfile SampleProfile() {
     TProfile p;

@@ -6,8 +6,8 @@
 #include "account/profilefiles.h"
 #include "account/registration.h"
 #include "account/settings.h"
-#include "testing/accountserver.h"
 #include "core/error.h"
+#include "testing/accountserver.h"
 #include "testing/textcheck.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +17,11 @@
 namespace zel {
 namespace {
 
+using test::Crlf;
+using test::ErrorOf;
 using test::LocalAccountServer;
 using test::SilentListener;
 using test::TempWorkDir;
-using test::Crlf;
-using test::ErrorOf;
 
 const char* const kStartingProfileBytes =
     "30\r\n0\r\n0\r\n20\r\n6\r\n6\r\n6\r\n0\r\n0\r\n0\r\n2\r\n2\r\n2\r\n0\r\n0\r\n"

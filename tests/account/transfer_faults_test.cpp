@@ -380,11 +380,11 @@ TEST(TransferCancel, ACancelFromAnotherThreadEndsAWaitingTransferAtOnce) {
 TEST(AccountTexts, TheProgramsOwnAccountTextsAreRussian) {
     // Windows-1251 bytes of the texts as a player reads them.
     EXPECT_EQ(kAccountNotFoundMessage, "\xd3\xf7\xb8\xf2\xed\xe0\xff \xe7\xe0\xef\xe8\xf1\xfc \xed\xe5 "
-                                          "\xed\xe0\xe9\xe4\xe5\xed\xe0"); // Учётная запись не найдена
+                                       "\xed\xe0\xe9\xe4\xe5\xed\xe0"); // Учётная запись не найдена
     EXPECT_EQ(kNotConnectedMessage, "\xcd\xe5\xf2 \xf1\xee\xe5\xe4\xe8\xed\xe5\xed\xe8\xff \xf1 \xf1\xe5\xf0\xe2"
-                                       "\xe5\xf0\xee\xec \xf3\xf7\xb8\xf2\xed\xfb\xf5 \xe7\xe0\xef\xe8\xf1\xe5\xe9");
+                                    "\xe5\xf0\xee\xec \xf3\xf7\xb8\xf2\xed\xfb\xf5 \xe7\xe0\xef\xe8\xf1\xe5\xe9");
     for (const std::string& text : {kCannotReachPrefix, kUploadFailedPrefix, kCancelledMessage, kReplyTooLargeMessage,
-                             kReplyIncompleteMessage, kUnreadableRecordPrefix, kServerStatusPrefix}) {
+                                    kReplyIncompleteMessage, kUnreadableRecordPrefix, kServerStatusPrefix}) {
         // Each starts with a Cyrillic capital (0xC0..0xDF in Windows-1251).
         const auto first = static_cast<unsigned char>(text[0]);
         EXPECT_TRUE(first >= 0xC0 && first <= 0xDF) << text;

@@ -6,8 +6,8 @@
 #include "account/profilefiles.h"
 #include "account/registration.h"
 #include "account/transfer.h"
-#include "testing/accountserver.h"
 #include "core/error.h"
+#include "testing/accountserver.h"
 #include "testing/textcheck.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +19,11 @@
 namespace zel {
 namespace {
 
+using test::Crlf;
+using test::ErrorOf;
 using test::LocalAccountServer;
 using test::SilentListener;
 using test::TempWorkDir;
-using test::Crlf;
-using test::ErrorOf;
 
 // "Иван Грозный", a name with a space and Cyrillic letters, and "пароль 7".
 const std::string kCyrillicName = "\xc8\xe2\xe0\xed \xc3\xf0\xee\xe7\xed\xfb\xe9";

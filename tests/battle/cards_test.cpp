@@ -49,7 +49,7 @@ TEST(CardDefinition, ThreeCharacterFields) {
     for (const char* bad : {"   ", "7  ", "a01", "0-1", "-  "}) {
         EXPECT_THROW(ParseThreeCharField(bad), GameError) << bad;
     }
-    const std::pair<int, const char*> formats[] = {{0, "000"},  {7, "007"},   {120, "120"}, {-5, "-05"},
+    const std::pair<int, const char*> formats[] = {{0, "000"},   {7, "007"},    {120, "120"}, {-5, "-05"},
                                                    {-99, "-99"}, {-100, "-99"}, {1000, "999"}};
     for (const auto& [value, text] : formats) {
         EXPECT_EQ(FormatThreeCharField(value), text) << value;
@@ -79,8 +79,8 @@ TEST(CardCatalogue, BadFieldStopsTheLoadKeepingWhatWasRead) {
     // Record 2 has a bad sixth field; record 3 must never be read.
     std::string bad = kExampleLine;
     bad.replace(15, 3, "x1y");
-    TempWorkDir::WriteRaw("svoystvakart.ini",
-                          "First\r\n" + kExampleLine + "\r\nSecond\r\n" + bad + "\r\nThird\r\n" + kExampleLine + "\r\n");
+    TempWorkDir::WriteRaw("svoystvakart.ini", "First\r\n" + kExampleLine + "\r\nSecond\r\n" + bad + "\r\nThird\r\n" +
+                                                  kExampleLine + "\r\n");
     TCardCatalogue catalogue;
     try {
         LoadCardCatalogue(catalogue);

@@ -5,7 +5,6 @@
 namespace zel {
 namespace {
 
-
 TEST(HeadlessDuel, BothSidesSettleOnceWithOppositeVerdictsAndRewards) {
     for (unsigned seed = 1; seed <= 20; ++seed) {
         HeadlessSide a;

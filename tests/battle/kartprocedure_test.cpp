@@ -36,10 +36,22 @@ TFighterStats D(std::initializer_list<std::pair<int, int>> values) {
     return s;
 }
 
-enum : int { kLife = 0, kMana = 1, kStone = 2, kCreatures = 3, kDef1 = 4, kDef2 = 5, kAnti = 6, kVamp1 = 14, kVamp2 = 16 };
+enum : int {
+    kLife = 0,
+    kMana = 1,
+    kStone = 2,
+    kCreatures = 3,
+    kDef1 = 4,
+    kDef2 = 5,
+    kAnti = 6,
+    kVamp1 = 14,
+    kVamp2 = 16
+};
 
 // Keeps the test's listed name short: the case's own name, not its bytes.
-void PrintTo(const ResolveCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ResolveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ResolveCardTable : public ::testing::TestWithParam<ResolveCase> {};
 
@@ -79,26 +91,31 @@ INSTANTIATE_TEST_SUITE_P(
         ResolveCase{"mana_minus3_free_card_refused", Stats({{kMana, -3}}), Stats({}), D({}), 0, false, 20, 20},
         ResolveCase{"mana_minus3_gain_3_applied", Stats({{kMana, -3}}), Stats({}), D({{kMana, 3}}), 0, true, 20, 20},
         ResolveCase{"stone_cost_refused", Stats({{kStone, 2}}), Stats({}), D({{kStone, -3}}), -5, false, 20, 20},
-        ResolveCase{"creature_cost_refused", Stats({{kCreatures, 0}}), Stats({}), D({{kCreatures, -1}}), -5, false, 20, 20},
+        ResolveCase{"creature_cost_refused", Stats({{kCreatures, 0}}), Stats({}), D({{kCreatures, -1}}), -5, false, 20,
+                    20},
         // Damage through both defences, halves to even.
         ResolveCase{"a5_def1_10_falls_4", Stats({}), Stats({{kDef1, 10}}), D({}), -5, true, 20, 16},
         ResolveCase{"a3_def1_50_falls_2", Stats({}), Stats({{kDef1, 50}}), D({}), -3, true, 20, 18},
         ResolveCase{"a7_def1_10_def2_2_falls_4", Stats({}), Stats({{kDef1, 10}, {kDef2, 2}}), D({}), -7, true, 20, 16},
         ResolveCase{"a10_def2_10_no_damage", Stats({}), Stats({{kDef2, 10}}), D({}), -10, true, 20, 20},
-        ResolveCase{"a10_def1_150_never_heals", Stats({}), Stats({{kDef1, 150}, {kAnti, 10}}), D({}), -10, true, 19, 20},
+        ResolveCase{"a10_def1_150_never_heals", Stats({}), Stats({{kDef1, 150}, {kAnti, 10}}), D({}), -10, true, 19,
+                    20},
         // Counter-attack: 19.5 -> 20, 20.5 -> 20.
         ResolveCase{"counter_life20_stays_20", Stats({}), Stats({{kAnti, 10}}), D({}), -5, true, 20, 15},
         ResolveCase{"counter_life21_gives_20", Stats({{kLife, 21}}), Stats({{kAnti, 10}}), D({}), -5, true, 20, 15},
         // Percent vampirism: 20.5 -> 20, 21.5 -> 22.
         ResolveCase{"vamp1_life20_stays_20", Stats({{kVamp1, 10}}), Stats({}), D({}), -5, true, 20, 15},
         ResolveCase{"vamp1_life21_gives_22", Stats({{kLife, 21}, {kVamp1, 10}}), Stats({}), D({}), -5, true, 22, 15},
-        ResolveCase{"vamp1_raised_by_the_card_itself", Stats({{kLife, 21}}), Stats({}), D({{kVamp1, 10}}), -5, true, 22, 15},
+        ResolveCase{"vamp1_raised_by_the_card_itself", Stats({{kLife, 21}}), Stats({}), D({{kVamp1, 10}}), -5, true, 22,
+                    15},
         // Whole vampirism: only when the attack is greater.
         ResolveCase{"vamp2_equal_adds_nothing", Stats({{kVamp2, 5}}), Stats({}), D({}), -5, true, 20, 15},
         ResolveCase{"vamp2_smaller_adds_it", Stats({{kVamp2, 4}}), Stats({}), D({}), -5, true, 24, 15},
         // No attack: deltas only.
-        ResolveCase{"attack_0_deltas_only", Stats({{kVamp2, 1}}), Stats({{kAnti, 50}}), D({{kLife, 3}}), 0, true, 23, 20},
-        ResolveCase{"positive_attack_deltas_only", Stats({{kVamp2, 1}}), Stats({{kAnti, 50}}), D({{kLife, 3}}), 7, true, 23, 20}),
+        ResolveCase{"attack_0_deltas_only", Stats({{kVamp2, 1}}), Stats({{kAnti, 50}}), D({{kLife, 3}}), 0, true, 23,
+                    20},
+        ResolveCase{"positive_attack_deltas_only", Stats({{kVamp2, 1}}), Stats({{kAnti, 50}}), D({{kLife, 3}}), 7, true,
+                    23, 20}),
     [](const ::testing::TestParamInfo<ResolveCase>& info) { return std::string(info.param.name); });
 
 TEST(ResolveCard, RefusedTurnMarkCardDoesNotEndTheTurn) {
@@ -125,7 +142,7 @@ TEST(ResolveCard, RefusedTurnMarkCardDoesNotEndTheTurn) {
 }
 
 TEST(ResolveCard, NearestGoesHalvesToEven) {
-    const std::pair<double, double> cases[] = {{4.5, 4}, {5.5, 6}, {19.5, 20}, {20.5, 20}, {4.3, 4},
+    const std::pair<double, double> cases[] = {{4.5, 4},  {5.5, 6},   {19.5, 20}, {20.5, 20}, {4.3, 4},
                                                {-0.5, 0}, {-1.5, -2}, {-2.5, -2}, {0.51, 1}};
     for (auto [x, expected] : cases) {
         EXPECT_EQ(NearestEven(x), expected) << x;

@@ -1,5 +1,5 @@
-#include "core/error.h"
 #include "battle/turncycle.h"
+#include "core/error.h"
 #include "duel/codec.h"
 #include "testing/recorderhost.h"
 
@@ -11,7 +11,7 @@ namespace {
 using test::RecorderHost;
 
 class TurnCycle : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g.SetHost(&host);
         g.Rng.seed(7);
@@ -45,8 +45,8 @@ TEST_F(TurnCycle, StartBattleLoadsAccountDrawsSixAndComposesTheStartMessage) {
     g.MyTurn = true;
     StartBattle(g);
 
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"LoadDeck", "LoadProfile", "HideLeave", "RedrawBattle",
-                                                    "ShowBattleScreen"}));
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{"LoadDeck", "LoadProfile", "HideLeave", "RedrawBattle", "ShowBattleScreen"}));
     EXPECT_EQ(g.PlayerStats, g.Profile.BaseStats);
     EXPECT_EQ(g.OpponentStats, TFighterStats::FromArray({20, 5, 5, 5, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
     for (int i = 0; i < kHandSize; ++i) {
@@ -155,7 +155,9 @@ struct OutcomeCase {
     Outcome outcome;
 };
 
-void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.playerLife << " vs " << c.opponentLife; }
+void PrintTo(const OutcomeCase& c, std::ostream* os) {
+    *os << c.playerLife << " vs " << c.opponentLife;
+}
 
 class OutcomeTable : public ::testing::TestWithParam<OutcomeCase> {};
 
@@ -189,8 +191,8 @@ TEST_P(OutcomeTable, SettlesOnceWithTheRewardOfTheFirstConditionThatHolds) {
         EXPECT_EQ(g.Profile.Wins, won ? 1 : 0);
         EXPECT_EQ(g.Profile.Losses, won ? 0 : 1);
         EXPECT_EQ(host.Count("SaveProfile"), 1);
-        EXPECT_EQ(host.calls, (std::vector<std::string>{"ShowLeave", "CloseDuelLink", "ArenaDuelSettled",
-                                                        "SaveProfile", "ShowCity"}));
+        EXPECT_EQ(host.calls, (std::vector<std::string>{"ShowLeave", "CloseDuelLink", "ArenaDuelSettled", "SaveProfile",
+                                                        "ShowCity"}));
         break;
     }
     }

@@ -3,10 +3,10 @@
 // address that cannot be reached, Stop on a server that never answers, and the page kept while
 // the panel is hidden. Each page that matters is grabbed to PNG beside the test.
 
-#include "testing/accountserver.h"
 #include "app/browser/webbrowser.h"
 #include "app/pageswiring.h"
 #include "screens/ChatPages.h"
+#include "testing/accountserver.h"
 #include "ui/controls.h"
 
 #include "../screens/support.h"

@@ -17,15 +17,15 @@ static const std::string kAccountServerScript =
 #include "account/accountkey.h"
 #include "account/profilefiles.h"
 #include "account/registration.h"
+#include "app/accountwiring.h"
 #include "battle/cards.h"
 #include "battle/turncycle.h"
+#include "core/cp1251.h"
 #include "screens/FerstWindow.h"
 #include "screens/gorod.h"
 #include "screens/registr.h"
-#include "app/accountwiring.h"
 #include "ui/controls.h"
 #include "ui/text.h"
-#include "core/cp1251.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -104,7 +104,7 @@ struct StoreDir {
 };
 
 class AccountClientTest : public ::testing::Test {
-protected:
+  protected:
     test::WorkingDirectory dir;
     StoreDir store;
     test::LocalAccountServer server{store.path};
@@ -182,9 +182,8 @@ TEST_F(AccountClientTest, ServerDownAtLogInKeepsTheLoginScreenUsable) {
     // keeps its last event.
     s.Form3->BitBtn1->click();
     const AccountSettings& settings = c.wiring.Session().Settings();
-    EXPECT_EQ(c.connectErrors, std::vector<std::string>{kConnectFailedMessage + std::string("\r\n") +
-                                                       Utf8("Сервер: ") + settings.FtpHost + ":" +
-                                                       std::to_string(settings.FtpPort)});
+    EXPECT_EQ(c.connectErrors, std::vector<std::string>{kConnectFailedMessage + std::string("\r\n") + Utf8("Сервер: ") +
+                                                        settings.FtpHost + ":" + std::to_string(settings.FtpPort)});
     EXPECT_EQ(s.Form5->windowTitle(), QStringLiteral("Зеллурия | Регистрация"));
 
     // The server is back (on other ports): the same screen, the same fields, now admitted.

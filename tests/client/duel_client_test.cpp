@@ -3,6 +3,7 @@
 
 #include "../screens/support.h"
 
+#include "app/duelwiring.h"
 #include "battle/strategy.h"
 #include "battle/turncycle.h"
 #include "duel/peerlink.h"
@@ -11,10 +12,9 @@
 #include "screens/arena.h"
 #include "screens/gorod.h"
 #include "screens/options.h"
-#include "ui/controls.h"
-#include "app/duelwiring.h"
 #include "testing/loopback.h"
 #include "testing/peerworkdir.h"
+#include "ui/controls.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -34,8 +34,7 @@ constexpr int kWaitMs = 20000;
 using test::ReadPeerPort;
 using test::RefusingPort;
 
-template <class Condition>
-bool WaitFor(Condition condition, int ms = kWaitMs) {
+template <class Condition> bool WaitFor(Condition condition, int ms = kWaitMs) {
     QElapsedTimer timer;
     timer.start();
     while (!condition()) {
@@ -84,7 +83,7 @@ struct DuelClient {
 };
 
 class ClientDuel : public ::testing::Test {
-protected:
+  protected:
     test::WorkingDirectory dir;
 };
 
@@ -130,7 +129,7 @@ TEST_F(ClientDuel, TwoClientsDuelFromTheArenaToTheOutcome) {
     EXPECT_EQ(pa.Money + pb.Money, 30 + 30 + 7 + 3);
     for (DuelClient* c : {&a, &b}) {
         EXPECT_EQ(std::count(c->client.events.begin(), c->client.events.end(), "SaveProfile"), 1);
-        EXPECT_TRUE(c->client.screens.Form6->isVisible()); // the city
+        EXPECT_TRUE(c->client.screens.Form6->isVisible());               // the city
         EXPECT_TRUE(c->client.screens.Form1->SpeedButton5->isVisible()); // "Выйти из битвы"
         EXPECT_FALSE(c->client.screens.Form7->Button1->isEnabled());
         EXPECT_TRUE(c->client.screens.Form7->SpeedButton4->isEnabled());
@@ -140,9 +139,7 @@ TEST_F(ClientDuel, TwoClientsDuelFromTheArenaToTheOutcome) {
         return a.wiring->Link().LinkState() == PeerLink::State::Idle &&
                b.wiring->Link().LinkState() == PeerLink::State::Idle;
     }));
-    EXPECT_TRUE(WaitFor([&] {
-        return b.client.screens.Form10->Label2->text() == QStringLiteral("разъединились");
-    }));
+    EXPECT_TRUE(WaitFor([&] { return b.client.screens.Form10->Label2->text() == QStringLiteral("разъединились"); }));
 }
 
 struct PeerProgram {
@@ -151,7 +148,7 @@ struct PeerProgram {
     PeerProgram() { test::PreparePeerWorkDir(dir.path()); }
     void Start(const QStringList& role, quint16 port) {
         process.start(QStringLiteral(ZELLURIA_PEER), role + QStringList{QStringLiteral("--port"), QString::number(port),
-                                                                          QStringLiteral("--dir"), dir.path()});
+                                                                        QStringLiteral("--dir"), dir.path()});
         ASSERT_TRUE(process.waitForStarted(kWaitMs));
     }
 };
@@ -165,7 +162,8 @@ void PlayAgainstPeer(DuelClient& c, PeerProgram& peer) {
         return g.BattleOver && peer.process.state() == QProcess::NotRunning;
     }));
     EXPECT_EQ(peer.process.exitCode(), 0) << peer.process.readAllStandardError().toStdString();
-    const QString last = QString::fromUtf8(peer.process.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')).last();
+    const QString last =
+        QString::fromUtf8(peer.process.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')).last();
     const bool clientWon = c.client.game.Profile.Wins == 1;
     EXPECT_EQ(last, clientWon ? QStringLiteral("поражение") : QStringLiteral("победа"));
     EXPECT_EQ(c.client.game.Profile.Money, clientWon ? 37 : 33);

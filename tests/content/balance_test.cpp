@@ -46,7 +46,9 @@ SimRun Simulate(const std::string& arguments) {
     return run;
 }
 
-std::string Quote(const std::string& path) { return "'" + path + "'"; }
+std::string Quote(const std::string& path) {
+    return "'" + path + "'";
+}
 
 struct Figures {
     double a = -1;
@@ -58,8 +60,8 @@ struct Figures {
 Figures LastLine(const SimRun& run) {
     Figures f;
     if (!run.lines.empty()) {
-        std::sscanf(run.lines.back().c_str(), "A wins: %lf%%  B wins: %lf%%  mean turns: %lf  max turns: %d", &f.a, &f.b,
-                    &f.mean, &f.max);
+        std::sscanf(run.lines.back().c_str(), "A wins: %lf%%  B wins: %lf%%  mean turns: %lf  max turns: %d", &f.a,
+                    &f.b, &f.mean, &f.max);
     }
     return f;
 }
@@ -71,7 +73,7 @@ TEST(Balance, StartingDecksEachWinAboutHalfOf10000DuelsInEitherSeat) {
     } orders[] = {{kBuilder, kWarlord}, {kWarlord, kBuilder}};
     for (const auto& order : orders) {
         const SimRun run = Simulate("--games 10000 --seed 1 --cards " + Quote(kCards) + " " + Quote(order.first) + " " +
-                                 Quote(order.second));
+                                    Quote(order.second));
         ASSERT_EQ(run.status, 0);
         const Figures f = LastLine(run);
         EXPECT_GE(f.a, 45.0) << run.lines.back();

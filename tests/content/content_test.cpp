@@ -29,7 +29,9 @@ namespace {
 
 const std::string kData = ZEL_DATA_DIR;
 
-std::string DataFile(const std::string& name) { return kData + "/" + name; }
+std::string DataFile(const std::string& name) {
+    return kData + "/" + name;
+}
 
 std::string Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -51,7 +53,7 @@ std::string Cp1251(const std::string& utf8) {
 }
 
 class ShippedData : public testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         LoadCardCatalogue(catalogue_, DataFile("svoystvakart.ini"));
         LoadCardTexts(texts_, DataFile("karti.txt"));
@@ -65,14 +67,14 @@ TCardTexts ShippedData::texts_;
 
 // The two classes' starting decks, as registration hands them out.
 const std::vector<std::string> kBuilderDeck = {
-    "Miners",  "Miners",  "MagikHelp", "MagikHelp",       "Vozrogdenie",   "MagikResors",   "tipdva2",
-    "tipdva2", "BigBild", "tipdva5",   "tipdva7",         "destroywall",   "Pearl of Wisdom", "Magik Kristal",
-    "Magik Kristal", "tipdva5", "destroywall", "tipdva4", "MagikMan",      "MagikMan",
+    "Miners",        "Miners",  "MagikHelp",   "MagikHelp", "Vozrogdenie", "MagikResors",     "tipdva2",
+    "tipdva2",       "BigBild", "tipdva5",     "tipdva7",   "destroywall", "Pearl of Wisdom", "Magik Kristal",
+    "Magik Kristal", "tipdva5", "destroywall", "tipdva4",   "MagikMan",    "MagikMan",
 };
 const std::vector<std::string> kWarlordDeck = {
-    "tipdva1", "tipdva1", "MagikDemon", "tipdva6", "tipdva6", "tipdva7", "destroywall",
-    "Pearl of Wisdom", "Magik Kristal", "Magik Kristal", "GoblinRevolution", "MagikHelp", "RedBook", "RedBook",
-    "tipdva2", "tipdva5", "tipdva1", "tipdva6", "tipdva6", "MagikMan",
+    "tipdva1",         "tipdva1",       "MagikDemon",    "tipdva6",          "tipdva6",   "tipdva7",  "destroywall",
+    "Pearl of Wisdom", "Magik Kristal", "Magik Kristal", "GoblinRevolution", "MagikHelp", "RedBook",  "RedBook",
+    "tipdva2",         "tipdva5",       "tipdva1",       "tipdva6",          "tipdva6",   "MagikMan",
 };
 
 TEST_F(ShippedData, CardFilesHold57DistinctKindsInBothFilesWithCrLfLines) {
@@ -156,10 +158,9 @@ TEST_F(ShippedData, CardsUseEveryKindOfStatAndFitTheTownsPrices) {
 // three costs, and each effect has exactly one line naming its stat and its signed amount.
 TEST_F(ShippedData, CardTextsSayWhatTheNumbersDo) {
     const char* words[TFighterStats::kCount] = {
-        "Башня ",       "Мана ",          "Камень ",         "Существа ",   "Защита1 ",     "Защита2 ",
-        "Антиатака ",   "Рост маны ",  "Рост камня ",  "Рост существ ", "Рост защиты1 ",
-        "Рост защиты2 ", "Рост антиат. ", "Рост башни ",   "Вампиризм1 ", "Рост вампир.1 ",
-        "Вампиризм2 ",  "Рост вампир.2 ",
+        "Башня ",        "Мана ",       "Камень ",     "Существа ",      "Защита1 ",      "Защита2 ",
+        "Антиатака ",    "Рост маны ",  "Рост камня ", "Рост существ ",  "Рост защиты1 ", "Рост защиты2 ",
+        "Рост антиат. ", "Рост башни ", "Вампиризм1 ", "Рост вампир.1 ", "Вампиризм2 ",   "Рост вампир.2 ",
     };
     for (const auto& card : catalogue_) {
         const TKarta& face = *FindCardText(texts_, card.Name);
@@ -232,14 +233,14 @@ TEST_F(ShippedData, CardTextsFitTheirCaptions) {
 
 // name -> expected size; zero means any size.
 const std::map<std::string, std::pair<int, int>> kScreenPictures = {
-    {"CEDFENCE1.JPG", {313, 713}}, {"900004.JPG", {449, 713}},  {"tower.bmp", {45, 614}},
-    {"tower1.bmp", {68, 93}},      {"tower2.bmp", {68, 93}},    {"resors.bmp", {261, 265}},
-    {"ugol1.bmp", {102, 102}},     {"ugol2.bmp", {102, 102}},   {"ugol3.bmp", {102, 102}},
-    {"ugol4.bmp", {102, 102}},     {"bok1.bmp", {43, 60}},      {"bok3.bmp", {43, 60}},
-    {"bok2.bmp", {60, 43}},        {"bok4.bmp", {60, 43}},      {"backgr2.bmp", {0, 0}},
-    {"ferstwin.bmp", {497, 491}},  {"STONEGRY.JPG", {0, 0}},    {"Grass256_test07.jpg", {0, 0}},
-    {"XINGPL.bmp", {32, 32}},      {"XINGPL1.bmp", {32, 32}},   {"foto1.bmp", {98, 98}},
-    {"gorod.bmp", {616, 480}},     {"ikona_shkola.bmp", {32, 32}}, {"ikona_kazino.bmp", {32, 32}},
+    {"CEDFENCE1.JPG", {313, 713}}, {"900004.JPG", {449, 713}},      {"tower.bmp", {45, 614}},
+    {"tower1.bmp", {68, 93}},      {"tower2.bmp", {68, 93}},        {"resors.bmp", {261, 265}},
+    {"ugol1.bmp", {102, 102}},     {"ugol2.bmp", {102, 102}},       {"ugol3.bmp", {102, 102}},
+    {"ugol4.bmp", {102, 102}},     {"bok1.bmp", {43, 60}},          {"bok3.bmp", {43, 60}},
+    {"bok2.bmp", {60, 43}},        {"bok4.bmp", {60, 43}},          {"backgr2.bmp", {0, 0}},
+    {"ferstwin.bmp", {497, 491}},  {"STONEGRY.JPG", {0, 0}},        {"Grass256_test07.jpg", {0, 0}},
+    {"XINGPL.bmp", {32, 32}},      {"XINGPL1.bmp", {32, 32}},       {"foto1.bmp", {98, 98}},
+    {"gorod.bmp", {616, 480}},     {"ikona_shkola.bmp", {32, 32}},  {"ikona_kazino.bmp", {32, 32}},
     {"ikona_arena.bmp", {32, 32}}, {"ikona_magazin.bmp", {32, 32}}, {"ikona_chat.bmp", {32, 32}},
     {"ikona_opcii.bmp", {32, 32}},
 };

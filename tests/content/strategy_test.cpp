@@ -28,18 +28,18 @@ TSvoystvaKart Card(const std::string& name, std::initializer_list<std::pair<int,
 }
 
 class Strategy : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g.SetHost(&host);
         const TSvoystvaKart cards[] = {
-            Card("Mine", {{1, -3}, {8, 1}}, 0),           // stone growth
-            Card("Bolt", {{1, -4}}, 6),                    // attack 6
-            Card("Wall", {{2, -3}, {0, 3}}, 0),            // tower +3
-            Card("BigWall", {{2, -3}, {0, 4}}, 0, true),   // tower +4, ends the turn
-            Card("Dear", {{3, -50}}, 30),                  // costs more than anyone holds
-            Card("Spark", {{1, 4}}, 0),                    // mana +4 for nothing
-            Card("Blast", {{1, -6}}, 12),                  // attack 12 for 6 mana
-            Card("Feast", {{0, 8}}, 0, true),              // tower +8, ends the turn
+            Card("Mine", {{1, -3}, {8, 1}}, 0),          // stone growth
+            Card("Bolt", {{1, -4}}, 6),                  // attack 6
+            Card("Wall", {{2, -3}, {0, 3}}, 0),          // tower +3
+            Card("BigWall", {{2, -3}, {0, 4}}, 0, true), // tower +4, ends the turn
+            Card("Dear", {{3, -50}}, 30),                // costs more than anyone holds
+            Card("Spark", {{1, 4}}, 0),                  // mana +4 for nothing
+            Card("Blast", {{1, -6}}, 12),                // attack 12 for 6 mana
+            Card("Feast", {{0, 8}}, 0, true),            // tower +8, ends the turn
         };
         for (std::size_t i = 0; i < std::size(cards); ++i) {
             g.CardCatalogue[i] = cards[i];

@@ -85,10 +85,21 @@ TEST(TextFile, StrToIntFollowsTheRunTimeRule) {
         int value;
     };
     const Case cases[] = {
-        {"007", true, 7},      {"-05", true, -5},          {"  5", true, 5},    {"+12", true, 12},
-        {"-00", true, 0},      {"2147483647", true, 2147483647}, {"-2147483648", true, -2147483647 - 1},
-        {"2147483648", false, 0}, {"", false, 0},          {"   ", false, 0},  {"5 ", false, 0},
-        {"1a", false, 0},      {"-", false, 0},            {"--1", false, 0},   {"\t1", false, 0},
+        {"007", true, 7},
+        {"-05", true, -5},
+        {"  5", true, 5},
+        {"+12", true, 12},
+        {"-00", true, 0},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, -2147483647 - 1},
+        {"2147483648", false, 0},
+        {"", false, 0},
+        {"   ", false, 0},
+        {"5 ", false, 0},
+        {"1a", false, 0},
+        {"-", false, 0},
+        {"--1", false, 0},
+        {"\t1", false, 0},
     };
     for (const Case& c : cases) {
         int value = 0;

@@ -31,7 +31,7 @@ TEST(Codec, ExamplesDecodeToTheSenderBlocks) {
 }
 
 TEST(Codec, FieldsOutsideTheRangeAreClampedAndNeverShiftTheirNeighbours) {
-    const std::pair<int, const char*> cases[] = {{0, "000"},   {7, "007"},   {42, "042"},   {999, "999"},
+    const std::pair<int, const char*> cases[] = {{0, "000"},    {7, "007"},  {42, "042"},   {999, "999"},
                                                  {1000, "999"}, {-5, "-05"}, {-120, "-99"}, {2147483647, "999"}};
     for (auto [value, text] : cases) {
         EXPECT_EQ(EncodeField(value), text) << value;

@@ -9,7 +9,7 @@ namespace zel {
 namespace {
 
 class RecordingView : public PeerTextView {
-public:
+  public:
     std::vector<std::string> chat;
     std::vector<std::string> names;
     std::vector<std::string> pictures;
@@ -21,7 +21,7 @@ public:
 };
 
 class Dispatch : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g.SetHost(&host); }
     GameState g;
     test::RecorderHost host{g};

@@ -3,11 +3,11 @@
 
 #include "duel/codec.h"
 #include "duel/dispatch.h"
+#include "duel/headlesspeer.h"
 #include "duel/peerlink.h"
 #include "duel/pollloop.h"
 #include "testing/headlessduel.h"
 #include "testing/loopback.h"
-#include "duel/headlesspeer.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -23,7 +23,7 @@ namespace {
 constexpr int kWaitMs = 5000;
 
 class LinkPair : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         host = std::make_unique<PeerLink>(hostState, 0);
         ASSERT_TRUE(host->HostDuel());
@@ -158,7 +158,8 @@ TEST(LinkErrors, EmptyBadAndUnreachableAddressesAreReported) {
     EXPECT_FALSE(link.JoinDuel(QStringLiteral("example.org")));
     ASSERT_EQ(errors.count(), 2);
     EXPECT_EQ(errors.at(0).at(0).toString(), QStringLiteral("No address specified"));
-    EXPECT_EQ(errors.at(1).at(0).toString(), QStringLiteral("«example.org» не адрес IPv4: введите четыре числа через точку"));
+    EXPECT_EQ(errors.at(1).at(0).toString(),
+              QStringLiteral("«example.org» не адрес IPv4: введите четыре числа через точку"));
 
     EXPECT_TRUE(link.JoinDuel(QStringLiteral("127.0.0.1")));
     ASSERT_TRUE(errors.wait(kWaitMs));

@@ -2,8 +2,8 @@
 // host listening on a port the system picks (port 0), with a fresh pair every time. Every duel
 // must end settled, with opposite verdicts and one reward on each side; none may stall.
 
-#include "testing/headlessduel.h"
 #include "duel/headlesspeer.h"
+#include "testing/headlessduel.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>

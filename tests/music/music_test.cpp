@@ -108,7 +108,7 @@ TEST(MusicSilent, MissingSoundFontLeavesTheMusicSilent) {
 }
 
 class MusicOnSoundServer : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!server_.Start()) {
             GTEST_SKIP() << "no private PulseAudio server here: " << server_.Why().toStdString();

@@ -16,7 +16,7 @@
 namespace zel::test {
 
 class PrivateSoundServer {
-public:
+  public:
     PrivateSoundServer() = default;
     ~PrivateSoundServer() {
         if (server_.state() != QProcess::NotRunning) {
@@ -81,7 +81,7 @@ public:
     const QString& Why() const { return why_; }
     QString Folder() const { return dir_.path(); }
 
-private:
+  private:
     QTemporaryDir dir_;
     QProcess server_;
     QString socket_;
@@ -90,7 +90,7 @@ private:
 
 // Records the null sink's monitor into a WAV file until Finish().
 class SinkRecorder {
-public:
+  public:
     bool Start(const QString& wavPath) {
         const QString parec = QStandardPaths::findExecutable(QStringLiteral("parec"));
         if (parec.isEmpty()) {
@@ -114,7 +114,7 @@ public:
         }
     }
 
-private:
+  private:
     QProcess recorder_;
 };
 

@@ -8,8 +8,8 @@
 #include "app/scene/titlescene.h"
 #include "core/textfile.h"
 #include "screens/FerstWindow.h"
-#include "ui/controls.h"
 #include "testing/tempdir.h"
+#include "ui/controls.h"
 
 #include <QFile>
 #include <QTest>
@@ -36,7 +36,8 @@ TEST(SceneOnGlLogin, TexturedWithoutASoundDeviceAndStillOnceTheTownIsEntered) {
     // The shipped pictures and options, and no tune a player could start anyway.
     for (const char* name : {"STONEGRY.JPG", "Grass256_test07.jpg", "options.ini"}) {
         QFile::remove(QString::fromLatin1(name));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ZEL_DATA_DIR "/") + QString::fromLatin1(name), QString::fromLatin1(name)));
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(ZEL_DATA_DIR "/") + QString::fromLatin1(name), QString::fromLatin1(name)));
     }
     ASSERT_EQ(ReadTextLines("options.ini").at(0), "true");
     qputenv("PULSE_SERVER", "unix:/nonexistent/zelluria-no-sound-server");

@@ -70,7 +70,7 @@ bool AboveTitle(int x, int y) {
 
 // A window like the login screen with the scene over its whole client area.
 class SceneWindow {
-public:
+  public:
     explicit SceneWindow(bool textures) {
         window_.resize(kSide, 491);
         scene_ = new TitleScene(&window_);
@@ -93,14 +93,14 @@ public:
         return image;
     }
 
-private:
+  private:
     QWidget window_;
     TitleScene* scene_ = nullptr;
     bool exposed_ = false;
 };
 
 class SceneOnGl : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!TitleScene::GlAvailable()) {
             GTEST_FAIL() << "no OpenGL 3.3 core on platform " << QGuiApplication::platformName().toStdString()

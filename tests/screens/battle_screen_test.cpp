@@ -23,7 +23,7 @@ using test::FixtureCardName;
 using test::WorkingDirectory;
 
 class BattleScreen : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         test::StubAccount(c);
         c.screens.CreateScreens();

@@ -18,7 +18,7 @@ namespace {
 
 // The game's own data folder, copied into a temporary working directory.
 class GameData : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const QDir source(QStringLiteral(ZEL_DATA_DIR));
         if (!source.exists(QStringLiteral("karti.txt"))) {

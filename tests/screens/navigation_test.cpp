@@ -50,7 +50,7 @@ std::set<int> VisibleScreens(const ScreenSet& s) {
 }
 
 class Navigation : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         test::StubAccount(c);
         c.screens.CreateScreens();

@@ -2,13 +2,13 @@
 // Test support for the screens: a working directory with generated pictures and card files,
 // an error box that records instead of showing, and a client with its eleven screens.
 
+#include "app/screenset.h"
 #include "battle/gamestate.h"
 #include "ui/errorbox.h"
-#include "app/screenset.h"
 
 #include <QColor>
-#include <functional>
 #include <QTemporaryDir>
+#include <functional>
 
 #include <memory>
 #include <string>
@@ -17,7 +17,7 @@
 namespace zel::test {
 
 class RecordingErrorBox : public ErrorBox {
-public:
+  public:
     void Show(const std::string& text) override { texts.push_back(text); }
     std::vector<std::string> texts;
 };
@@ -34,12 +34,12 @@ void WritePicture(const std::string& fileName, int width, int height, const QCol
 // A temporary working directory holding every file the screens read at start-up, and the
 // process's working directory while it lives.
 class WorkingDirectory {
-public:
+  public:
     WorkingDirectory();
     ~WorkingDirectory();
     std::string Path() const;
 
-private:
+  private:
     QTemporaryDir dir_;
     std::string previous_;
 };
@@ -48,7 +48,7 @@ private:
 // whose hook is unset is refused with "not connected". Log-in takes the real steps over
 // whatever the profile hook does.
 class TestAccount : public AccountStore {
-public:
+  public:
     explicit TestAccount(GameState& game) : game_(game) {}
     std::function<void()> LoadDeckHook, LoadProfileHook, SaveProfileHook, LoadInventoryHook, SaveDeckHook,
         SaveInventoryHook, DisconnectTransferHook;
@@ -72,14 +72,14 @@ public:
     void Register(const RegistrationForm&) override { Call(nullptr); }
     void LogIn(const std::string& name, const std::string& password, const std::function<void()>& enterTown) override;
 
-private:
+  private:
     static void Call(const std::function<void()>& hook);
     GameState& game_;
 };
 
 // The music role, counting what the screens ask of it.
 class TestMusic : public MusicControl {
-public:
+  public:
     std::function<bool()> PlayRandomTuneHook;
     std::function<void()> StopMusicHook;
     bool PlayRandomTune() override { return PlayRandomTuneHook ? PlayRandomTuneHook() : false; }

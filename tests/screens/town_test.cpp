@@ -15,7 +15,7 @@ using test::Client;
 using test::WorkingDirectory;
 
 class Town : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         test::StubAccount(c);
         c.screens.CreateScreens();

@@ -3,8 +3,8 @@
 
 #include "account/profilefiles.h"
 #include "battle/cards.h"
-#include "core/textfile.h"
 #include "battle/turncycle.h"
+#include "core/textfile.h"
 #include "testing/loopback.h"
 #include "testing/peerworkdir.h"
 
@@ -37,8 +37,8 @@ struct PeerProcess {
     QProcess process;
     PeerProcess() { test::PreparePeerWorkDir(dir.path()); }
     void Start(const QStringList& role, quint16 port) {
-        process.start(QStringLiteral(ZELLURIA_PEER),
-                      role + QStringList{QStringLiteral("--port"), QString::number(port), QStringLiteral("--dir"), dir.path()});
+        process.start(QStringLiteral(ZELLURIA_PEER), role + QStringList{QStringLiteral("--port"), QString::number(port),
+                                                                        QStringLiteral("--dir"), dir.path()});
         ASSERT_TRUE(process.waitForStarted(kWaitMs));
     }
     GameState Profile() const {

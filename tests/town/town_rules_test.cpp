@@ -90,7 +90,8 @@ TEST(Shop, SaveLimitsAtTwentyCardsTwentyNineNamesAndMoneyZero) {
     };
     for (const Case c : {Case{20, 0, 0, true}, Case{20, 29, 0, true}, Case{20, 30, 0, false}, Case{19, 0, 5, false},
                          Case{21, 0, 5, false}, Case{20, 0, -1, false}, Case{20, 29, 1000, true}}) {
-        EXPECT_EQ(CanSaveBook(c.deck, c.inventory, c.money), c.allowed) << c.deck << " " << c.inventory << " " << c.money;
+        EXPECT_EQ(CanSaveBook(c.deck, c.inventory, c.money), c.allowed)
+            << c.deck << " " << c.inventory << " " << c.money;
     }
 }
 

@@ -200,15 +200,33 @@ void ResourcePanel() {
         p.drawRoundedRect(QRectF(c.x + 3, c.y + 44, c.w - 6, c.h - 47), 4, 4);
         const QRectF icon(c.x + c.w / 2.0 - 13, c.y + 17, 26, 26);
         switch (c.emblem) {
-        case 0: DrawGem(p, icon, QColor(60, 90, 220)); break;
-        case 1: DrawBlock(p, icon.adjusted(2, 4, -2, 0)); break;
-        case 2: DrawPaw(p, icon, QColor(70, 140, 60)); break;
-        case 3: DrawTower(p, icon, QColor(60, 80, 190)); break;
-        case 4: DrawShield(p, icon, QColor(50, 80, 160), false); break;
-        case 5: DrawShield(p, icon, QColor(120, 40, 40), true); break;
-        case 6: DrawSpikes(p, icon); break;
-        case 7: DrawDrop(p, icon.adjusted(4, 0, -4, 0)); break;
-        default: DrawBat(p, icon, QColor(60, 40, 70)); break;
+        case 0:
+            DrawGem(p, icon, QColor(60, 90, 220));
+            break;
+        case 1:
+            DrawBlock(p, icon.adjusted(2, 4, -2, 0));
+            break;
+        case 2:
+            DrawPaw(p, icon, QColor(70, 140, 60));
+            break;
+        case 3:
+            DrawTower(p, icon, QColor(60, 80, 190));
+            break;
+        case 4:
+            DrawShield(p, icon, QColor(50, 80, 160), false);
+            break;
+        case 5:
+            DrawShield(p, icon, QColor(120, 40, 40), true);
+            break;
+        case 6:
+            DrawSpikes(p, icon);
+            break;
+        case 7:
+            DrawDrop(p, icon.adjusted(4, 0, -4, 0));
+            break;
+        default:
+            DrawBat(p, icon, QColor(60, 40, 70));
+            break;
         }
         p.setFont(Calligraphic(12, true));
         p.setPen(QColor(70, 40, 20));
@@ -288,16 +306,36 @@ void CardFrame(const School& school) {
 
 void Emblem(QPainter& p, int kind, const QRectF& box, Random& r) {
     switch (kind) {
-    case 0: DrawGem(p, box, QColor(60, 90, 220)); break;
-    case 1: DrawBlock(p, box); break;
-    case 2: DrawPaw(p, box, QColor(90, 160, 70)); break;
-    case 3: DrawTower(p, box, QColor(r.Int(40, 200), 60, r.Int(60, 200))); break;
-    case 4: DrawShield(p, box, QColor(50, 80, 160), false); break;
-    case 5: DrawShield(p, box, QColor(140, 40, 40), true); break;
-    case 6: DrawSpikes(p, box); break;
-    case 7: DrawDrop(p, box.adjusted(box.width() * 0.15, 0, -box.width() * 0.15, 0)); break;
-    case 8: DrawBat(p, box, QColor(50, 30, 60)); break;
-    default: DrawArrowUp(p, box, QColor(240, 210, 80)); break;
+    case 0:
+        DrawGem(p, box, QColor(60, 90, 220));
+        break;
+    case 1:
+        DrawBlock(p, box);
+        break;
+    case 2:
+        DrawPaw(p, box, QColor(90, 160, 70));
+        break;
+    case 3:
+        DrawTower(p, box, QColor(r.Int(40, 200), 60, r.Int(60, 200)));
+        break;
+    case 4:
+        DrawShield(p, box, QColor(50, 80, 160), false);
+        break;
+    case 5:
+        DrawShield(p, box, QColor(140, 40, 40), true);
+        break;
+    case 6:
+        DrawSpikes(p, box);
+        break;
+    case 7:
+        DrawDrop(p, box.adjusted(box.width() * 0.15, 0, -box.width() * 0.15, 0));
+        break;
+    case 8:
+        DrawBat(p, box, QColor(50, 30, 60));
+        break;
+    default:
+        DrawArrowUp(p, box, QColor(240, 210, 80));
+        break;
     }
 }
 
@@ -422,7 +460,8 @@ QImage FrameStone(int w, int h, std::uint64_t seed) {
 }
 
 void Bevel(QPainter& p, const QRectF& r, bool horizontal) {
-    QLinearGradient g = horizontal ? QLinearGradient(0, r.top(), 0, r.bottom()) : QLinearGradient(r.left(), 0, r.right(), 0);
+    QLinearGradient g =
+        horizontal ? QLinearGradient(0, r.top(), 0, r.bottom()) : QLinearGradient(r.left(), 0, r.right(), 0);
     g.setColorAt(0, QColor(255, 255, 255, 50));
     g.setColorAt(0.5, QColor(0, 0, 0, 0));
     g.setColorAt(1, QColor(0, 0, 0, 90));
@@ -438,8 +477,10 @@ void FrameEdges() {
         double rule; // coordinate of the inner rule
     };
     const Edge edges[] = {
-        {"bok4.bmp", 60, 43, true, 38}, {"bok2.bmp", 60, 43, true, 5},
-        {"bok1.bmp", 43, 60, false, 38}, {"bok3.bmp", 43, 60, false, 5},
+        {"bok4.bmp", 60, 43, true, 38},
+        {"bok2.bmp", 60, 43, true, 5},
+        {"bok1.bmp", 43, 60, false, 38},
+        {"bok3.bmp", 43, 60, false, 5},
     };
     for (const Edge& e : edges) {
         QImage img = FrameStone(e.w, e.h, Random(std::string(e.file)).Next());
@@ -464,7 +505,10 @@ void FrameCorners() {
         bool top, left;
     };
     const Corner corners[] = {
-        {"ugol4.bmp", true, true}, {"ugol3.bmp", true, false}, {"ugol2.bmp", false, false}, {"ugol1.bmp", false, true},
+        {"ugol4.bmp", true, true},
+        {"ugol3.bmp", true, false},
+        {"ugol2.bmp", false, false},
+        {"ugol1.bmp", false, true},
     };
     for (const Corner& c : corners) {
         QImage img = FrameStone(102, 102, Random(std::string(c.file)).Next());
@@ -535,7 +579,8 @@ void LoginPicture() {
     const double towers[][3] = {{300, 250, 30}, {345, 210, 34}, {395, 245, 30}, {440, 280, 26}};
     for (const auto& t : towers) {
         p.drawRect(QRectF(t[0], t[1], t[2], 200));
-        p.drawPolygon(QPolygonF({QPointF(t[0] - 4, t[1]), QPointF(t[0] + t[2] + 4, t[1]), QPointF(t[0] + t[2] / 2, t[1] - 40)}));
+        p.drawPolygon(
+            QPolygonF({QPointF(t[0] - 4, t[1]), QPointF(t[0] + t[2] + 4, t[1]), QPointF(t[0] + t[2] / 2, t[1] - 40)}));
     }
     p.drawRect(QRectF(300, 300, 166, 150));
     p.setBrush(QColor(250, 200, 90));
@@ -554,7 +599,8 @@ void LoginPicture() {
         p.setPen(QPen(QColor(200, 160, 70), 2));
         p.setBrush(QColor(60, 40, 30, 200));
         p.drawRoundedRect(plaques[i].adjusted(1, 1, -1, -1), 6, 6);
-        DrawHaloText(p, plaques[i], Qt::AlignCenter, QString::fromUtf8(words[i]), QColor(240, 220, 170), QColor(0, 0, 0));
+        DrawHaloText(p, plaques[i], Qt::AlignCenter, QString::fromUtf8(words[i]), QColor(240, 220, 170),
+                     QColor(0, 0, 0));
     }
     // The door out.
     const QRectF door(270, 280, 47, 57);
@@ -695,15 +741,22 @@ void TownIcon(int kind, const std::string& file) {
             p.drawEllipse(pt, 1.8, 1.8);
         }
         break;
-    case 2: DrawSword(p, QRectF(4, 4, 24, 24), 45); DrawSword(p, QRectF(4, 4, 24, 24), -45); break;
-    case 3: DrawGem(p, QRectF(7, 6, 18, 20), QColor(220, 180, 40)); break;
+    case 2:
+        DrawSword(p, QRectF(4, 4, 24, 24), 45);
+        DrawSword(p, QRectF(4, 4, 24, 24), -45);
+        break;
+    case 3:
+        DrawGem(p, QRectF(7, 6, 18, 20), QColor(220, 180, 40));
+        break;
     case 4: // chat: a speech scroll
         p.setPen(QPen(QColor(60, 30, 10), 1));
         p.setBrush(QColor(240, 230, 200));
         p.drawRoundedRect(QRectF(5, 7, 22, 14), 4, 4);
         p.drawPolygon(QPolygonF({QPointF(10, 21), QPointF(15, 21), QPointF(9, 27)}));
         break;
-    default: DrawNote(p, QRectF(8, 6, 16, 20), QColor(240, 210, 120)); break;
+    default:
+        DrawNote(p, QRectF(8, 6, 16, 20), QColor(240, 210, 120));
+        break;
     }
     p.end();
     Save(img, file);
@@ -737,7 +790,7 @@ void TownMap() {
     p.setBrush(QColor(90, 140, 200));
     p.drawEllipse(square, 10, 8);
     // Trees where no place stands.
-    const QRectF places[] = {{189, -3, 33, 89}, {13, 13, 121, 145}, {277, 53, 121, 89}, {437, 397, 65, 73},
+    const QRectF places[] = {{189, -3, 33, 89},    {13, 13, 121, 145},  {277, 53, 121, 89}, {437, 397, 65, 73},
                              {149, 301, 129, 105}, {-3, 229, 121, 105}, {477, 77, 129, 145}};
     for (int i = 0; i < 70; ++i) {
         const QPointF t(r.Range(10, 606), r.Range(10, 470));
@@ -771,10 +824,8 @@ void TownMap() {
         const char* sign;
     };
     const Building buildings[] = {
-        {{18, 18, 110, 120}, QColor(60, 80, 170), "Школа"},
-        {{282, 58, 112, 70}, QColor(60, 140, 140), "Чат"},
-        {{154, 306, 120, 84}, QColor(170, 40, 120), "Казино"},
-        {{6, 234, 110, 84}, QColor(110, 110, 110), "Опции"},
+        {{18, 18, 110, 120}, QColor(60, 80, 170), "Школа"},       {{282, 58, 112, 70}, QColor(60, 140, 140), "Чат"},
+        {{154, 306, 120, 84}, QColor(170, 40, 120), "Казино"},    {{6, 234, 110, 84}, QColor(110, 110, 110), "Опции"},
         {{482, 82, 120, 124}, QColor(190, 130, 30), "Дом купца"},
     };
     for (const Building& b : buildings) {
@@ -783,8 +834,8 @@ void TownMap() {
     }
     p.end();
     Save(img, "gorod.bmp");
-    const char* icons[] = {"ikona_shkola.bmp", "ikona_kazino.bmp", "ikona_arena.bmp",
-                           "ikona_magazin.bmp", "ikona_chat.bmp", "ikona_opcii.bmp"};
+    const char* icons[] = {"ikona_shkola.bmp",  "ikona_kazino.bmp", "ikona_arena.bmp",
+                           "ikona_magazin.bmp", "ikona_chat.bmp",   "ikona_opcii.bmp"};
     for (int i = 0; i < 6; ++i) {
         TownIcon(i, icons[i]);
     }

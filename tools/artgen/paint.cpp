@@ -23,9 +23,15 @@ std::uint64_t Random::Next() {
     return z ^ (z >> 31);
 }
 
-double Random::Unit() { return static_cast<double>(Next() >> 11) / 9007199254740992.0; }
-double Random::Range(double low, double high) { return low + (high - low) * Unit(); }
-int Random::Int(int low, int high) { return low + static_cast<int>(Unit() * (high - low + 1)); }
+double Random::Unit() {
+    return static_cast<double>(Next() >> 11) / 9007199254740992.0;
+}
+double Random::Range(double low, double high) {
+    return low + (high - low) * Unit();
+}
+int Random::Int(int low, int high) {
+    return low + static_cast<int>(Unit() * (high - low + 1));
+}
 
 QImage NewImage(int w, int h, const QColor& fill) {
     QImage img(w, h, QImage::Format_RGB32);
@@ -35,7 +41,9 @@ QImage NewImage(int w, int h, const QColor& fill) {
 
 namespace {
 
-int Clamp255(int v) { return std::clamp(v, 0, 255); }
+int Clamp255(int v) {
+    return std::clamp(v, 0, 255);
+}
 
 QColor Shade(const QColor& c, int delta) {
     return QColor(Clamp255(c.red() + delta), Clamp255(c.green() + delta), Clamp255(c.blue() + delta));
@@ -140,8 +148,8 @@ void DrawBlock(QPainter& p, const QRectF& box) {
     const double s = std::min(box.width(), box.height());
     const QRectF r(box.center().x() - s / 2, box.center().y() - s / 2, s, s);
     const double d = s * 0.25;
-    const QPolygonF top({r.topLeft() + QPointF(0, d), r.topLeft() + QPointF(d, 0), r.topRight(),
-                         r.topRight() + QPointF(-d, d)});
+    const QPolygonF top(
+        {r.topLeft() + QPointF(0, d), r.topLeft() + QPointF(d, 0), r.topRight(), r.topRight() + QPointF(-d, d)});
     const QPolygonF side({r.topRight(), r.bottomRight() + QPointF(0, -d), r.bottomRight() + QPointF(-d, 0),
                           r.topRight() + QPointF(-d, d)});
     const QRectF front(r.left(), r.top() + d, s - d, s - d);
@@ -209,7 +217,8 @@ void DrawShield(QPainter& p, const QRectF& box, const QColor& field, bool barred
     p.drawPath(path);
     if (barred) {
         p.setPen(QPen(QColor(220, 190, 90), std::max(2.0, w / 9)));
-        p.drawLine(QPointF(box.left() + w * 0.18, box.top() + h * 0.4), QPointF(box.right() - w * 0.18, box.top() + h * 0.4));
+        p.drawLine(QPointF(box.left() + w * 0.18, box.top() + h * 0.4),
+                   QPointF(box.right() - w * 0.18, box.top() + h * 0.4));
     } else {
         p.setPen(QPen(QColor(220, 190, 90), std::max(1.5, w / 14)));
         p.drawLine(QPointF(box.center().x(), box.top() + h * 0.14), QPointF(box.center().x(), box.bottom() - h * 0.1));
@@ -239,10 +248,10 @@ void DrawDrop(QPainter& p, const QRectF& box) {
     path.moveTo(box.center().x(), box.top());
     path.cubicTo(box.center().x() + w * 0.1, box.top() + h * 0.3, box.right(), box.top() + h * 0.5,
                  box.right() - w * 0.1, box.top() + h * 0.72);
-    path.cubicTo(box.right() - w * 0.2, box.bottom(), box.left() + w * 0.2, box.bottom(),
-                 box.left() + w * 0.1, box.top() + h * 0.72);
-    path.cubicTo(box.left(), box.top() + h * 0.5, box.center().x() - w * 0.1, box.top() + h * 0.3,
-                 box.center().x(), box.top());
+    path.cubicTo(box.right() - w * 0.2, box.bottom(), box.left() + w * 0.2, box.bottom(), box.left() + w * 0.1,
+                 box.top() + h * 0.72);
+    path.cubicTo(box.left(), box.top() + h * 0.5, box.center().x() - w * 0.1, box.top() + h * 0.3, box.center().x(),
+                 box.top());
     QRadialGradient g(box.center() + QPointF(-w * 0.15, h * 0.1), w * 0.7);
     g.setColorAt(0, QColor(240, 60, 60));
     g.setColorAt(1, QColor(110, 0, 10));
@@ -284,8 +293,8 @@ void DrawSword(QPainter& p, const QRectF& box, double angleDegrees) {
     p.rotate(angleDegrees);
     const double l = std::max(box.width(), box.height()) * 0.5;
     const double b = l * 0.09;
-    const QPolygonF blade({QPointF(-b, l * 0.35), QPointF(-b, -l * 0.8), QPointF(0, -l), QPointF(b, -l * 0.8),
-                           QPointF(b, l * 0.35)});
+    const QPolygonF blade(
+        {QPointF(-b, l * 0.35), QPointF(-b, -l * 0.8), QPointF(0, -l), QPointF(b, -l * 0.8), QPointF(b, l * 0.35)});
     QLinearGradient g(QPointF(-b, 0), QPointF(b, 0));
     g.setColorAt(0, QColor(235, 235, 245));
     g.setColorAt(1, QColor(130, 135, 150));
@@ -375,8 +384,8 @@ void DrawWarrior(QPainter& p, const QRectF& box, const QColor& skin, const QColo
         p.setBrush(QColor(235, 225, 200));
         p.drawPolygon(QPolygonF({head + QPointF(-r * 0.6, -r * 0.5), head + QPointF(-r * 1.4, -r * 1.6),
                                  head + QPointF(-r * 0.2, -r * 0.9)}));
-        p.drawPolygon(QPolygonF({head + QPointF(r * 0.6, -r * 0.5), head + QPointF(r * 1.4, -r * 1.6),
-                                 head + QPointF(r * 0.2, -r * 0.9)}));
+        p.drawPolygon(QPolygonF(
+            {head + QPointF(r * 0.6, -r * 0.5), head + QPointF(r * 1.4, -r * 1.6), head + QPointF(r * 0.2, -r * 0.9)}));
     }
     p.setBrush(skin);
     p.drawEllipse(head, r, r * 1.1);
@@ -399,10 +408,13 @@ void DrawNote(QPainter& p, const QRectF& box, const QColor& color) {
     p.setBrush(color);
     p.drawEllipse(QPointF(box.left() + w * 0.3, box.bottom() - h * 0.2), w * 0.16, h * 0.12);
     p.drawEllipse(QPointF(box.left() + w * 0.75, box.bottom() - h * 0.3), w * 0.16, h * 0.12);
-    p.drawLine(QPointF(box.left() + w * 0.44, box.bottom() - h * 0.22), QPointF(box.left() + w * 0.44, box.top() + h * 0.15));
-    p.drawLine(QPointF(box.left() + w * 0.89, box.bottom() - h * 0.32), QPointF(box.left() + w * 0.89, box.top() + h * 0.05));
+    p.drawLine(QPointF(box.left() + w * 0.44, box.bottom() - h * 0.22),
+               QPointF(box.left() + w * 0.44, box.top() + h * 0.15));
+    p.drawLine(QPointF(box.left() + w * 0.89, box.bottom() - h * 0.32),
+               QPointF(box.left() + w * 0.89, box.top() + h * 0.05));
     p.setPen(QPen(color, std::max(2.5, w / 7)));
-    p.drawLine(QPointF(box.left() + w * 0.44, box.top() + h * 0.17), QPointF(box.left() + w * 0.89, box.top() + h * 0.07));
+    p.drawLine(QPointF(box.left() + w * 0.44, box.top() + h * 0.17),
+               QPointF(box.left() + w * 0.89, box.top() + h * 0.07));
 }
 
 void DrawHaloText(QPainter& p, const QRectF& box, int flags, const QString& text, const QColor& color,

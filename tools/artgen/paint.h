@@ -15,16 +15,16 @@ namespace zel::art {
 
 // SplitMix64: portable, so the pictures do not depend on a library's distributions.
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed) : state_(seed) {}
     explicit Random(const std::string& text);
     std::uint64_t Next();
-    double Unit();                            // [0, 1)
-    double Range(double low, double high);    // [low, high)
-    int Int(int low, int high);               // [low, high]
+    double Unit();                         // [0, 1)
+    double Range(double low, double high); // [low, high)
+    int Int(int low, int high);            // [low, high]
     bool Chance(int percent) { return Int(1, 100) <= percent; }
 
-private:
+  private:
     std::uint64_t state_;
 };
 

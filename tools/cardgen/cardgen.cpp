@@ -7,8 +7,8 @@
 // Usage: zelluria-cardgen DATA_DIR [DECK_DIR]
 
 #include "battle/cards.h"
-#include "core/error.h"
 #include "battle/records.h"
+#include "core/error.h"
 #include "core/textfile.h"
 
 #include <iconv.h>
@@ -47,10 +47,10 @@ enum Stat : int {
 };
 
 struct CardRow {
-    const char* name;    // latin key, as decks and the shop hold it
-    const char* title;   // Russian heading (UTF-8 here, Windows-1251 in the file)
+    const char* name;  // latin key, as decks and the shop hold it
+    const char* title; // Russian heading (UTF-8 here, Windows-1251 in the file)
     std::initializer_list<std::pair<Stat, int>> deltas;
-    int attack;          // attack strength, 0 for none
+    int attack; // attack strength, 0 for none
     bool endsTurn;
     int price;
     const char* flavour; // line 15, kept but not shown
@@ -63,7 +63,13 @@ const CardRow kCards[] = {
     {"Miners", "Шахтёры", {{Stone, -3}, {StoneGrowth, 1}}, 0, false, 6, "Глубже копай - выше стена."},
     {"MagikHelp", "Магическая помощь", {{Mana, -3}, {ManaGrowth, 1}}, 0, false, 6, "Маленький ручеёк силы."},
     {"Vozrogdenie", "Возрождение", {{Mana, -5}, {Life, 8}}, 0, false, 8, "Башня встаёт из пепла."},
-    {"MagikResors", "Дар стихий", {{Mana, -4}, {Stone, 4}, {Creatures, 3}}, 0, false, 5, "Мана течёт в камень и плоть."},
+    {"MagikResors",
+     "Дар стихий",
+     {{Mana, -4}, {Stone, 4}, {Creatures, 3}},
+     0,
+     false,
+     5,
+     "Мана течёт в камень и плоть."},
     {"tipdva1", "Гоблины", {{Creatures, -3}}, 4, false, 4, "Мелкие, злые, быстрые."},
     {"tipdva2", "Каменная кладка", {{Stone, -3}, {Life, 3}}, 0, false, 3, "Камень к камню."},
     {"tipdva4", "Бастион", {{Stone, -4}, {Defense1, 10}}, 0, false, 9, "Стены толще - сон крепче."},
@@ -73,10 +79,22 @@ const CardRow kCards[] = {
     {"BigBild", "Великая стройка", {{Stone, -12}, {Life, 14}}, 0, true, 12, "Вся артель за работой."},
     {"destroywall", "Таран", {{Stone, -2}, {Creatures, -5}}, 7, false, 8, "Ворота не выдержат."},
     {"Pearl of Wisdom", "Жемчужина мудрости", {{Mana, -4}, {AntiAttack, 12}}, 0, false, 9, "Мудрость отражает удар."},
-    {"Magik Kristal", "Магический кристалл", {{Mana, 4}, {Stone, 2}, {Creatures, 2}}, 0, true, 5, "Отдых у сияющего камня."},
+    {"Magik Kristal",
+     "Магический кристалл",
+     {{Mana, 4}, {Stone, 2}, {Creatures, 2}},
+     0,
+     true,
+     5,
+     "Отдых у сияющего камня."},
     {"MagikMan", "Боевой маг", {{Mana, -4}}, 4, false, 7, "Молнии с кончиков пальцев."},
     {"MagikDemon", "Демон", {{Mana, -9}}, 10, true, 12, "Призыв дорого стоит."},
-    {"GoblinRevolution", "Восстание гоблинов", {{Mana, -3}, {Creatures, -5}, {CreatureGrowth, 2}}, 0, false, 10, "Гоблины требуют свободы."},
+    {"GoblinRevolution",
+     "Восстание гоблинов",
+     {{Mana, -3}, {Creatures, -5}, {CreatureGrowth, 2}},
+     0,
+     false,
+     10,
+     "Гоблины требуют свободы."},
     {"RedBook", "Красная книга", {{Mana, -4}, {Vampirism1, 15}}, 0, false, 9, "Страницы пахнут кровью."},
 
     // Creatures.
@@ -128,15 +146,15 @@ const CardRow kCards[] = {
 };
 
 const char* const kBuilderDeck[kDeckSize] = {
-    "Miners",  "Miners",      "MagikHelp",   "MagikHelp",       "Vozrogdenie",   "MagikResors",   "tipdva2",
-    "tipdva2", "BigBild",     "tipdva5",     "tipdva7",         "destroywall",   "Pearl of Wisdom", "Magik Kristal",
-    "Magik Kristal", "tipdva5", "destroywall", "tipdva4",       "MagikMan",      "MagikMan",
+    "Miners",        "Miners",  "MagikHelp",   "MagikHelp", "Vozrogdenie", "MagikResors",     "tipdva2",
+    "tipdva2",       "BigBild", "tipdva5",     "tipdva7",   "destroywall", "Pearl of Wisdom", "Magik Kristal",
+    "Magik Kristal", "tipdva5", "destroywall", "tipdva4",   "MagikMan",    "MagikMan",
 };
 
 const char* const kWarlordDeck[kDeckSize] = {
-    "tipdva1",          "tipdva1",   "MagikDemon", "tipdva6", "tipdva6", "tipdva7",  "destroywall",
-    "Pearl of Wisdom",  "Magik Kristal", "Magik Kristal", "GoblinRevolution", "MagikHelp", "RedBook", "RedBook",
-    "tipdva2",          "tipdva5",   "tipdva1",    "tipdva6", "tipdva6", "MagikMan",
+    "tipdva1",         "tipdva1",       "MagikDemon",    "tipdva6",          "tipdva6",   "tipdva7",  "destroywall",
+    "Pearl of Wisdom", "Magik Kristal", "Magik Kristal", "GoblinRevolution", "MagikHelp", "RedBook",  "RedBook",
+    "tipdva2",         "tipdva5",       "tipdva1",       "tipdva6",          "tipdva6",   "MagikMan",
 };
 
 std::string ToWindows1251(const std::string& utf8) {
@@ -159,30 +177,50 @@ std::string ToWindows1251(const std::string& utf8) {
     return out;
 }
 
-std::string Signed(int v) { return (v > 0 ? "+" : "") + std::to_string(v); }
+std::string Signed(int v) {
+    return (v > 0 ? "+" : "") + std::to_string(v);
+}
 
 // One description line per effect, in the words the battle screen's resource cells use.
 std::string DescribeDelta(Stat stat, int v) {
     const std::string s = Signed(v);
     switch (stat) {
-    case Life: return "Башня " + s;
-    case Mana: return "Мана " + s;
-    case Stone: return "Камень " + s;
-    case Creatures: return "Существа " + s;
-    case Defense1: return "Защита1 " + s + "%";
-    case Defense2: return "Защита2 " + s;
-    case AntiAttack: return "Антиатака " + s + "%";
-    case ManaGrowth: return "Рост маны " + s;
-    case StoneGrowth: return "Рост камня " + s;
-    case CreatureGrowth: return "Рост существ " + s;
-    case Defense1Growth: return "Рост защиты1 " + s + "%";
-    case Defense2Growth: return "Рост защиты2 " + s;
-    case AntiAttackGrowth: return "Рост антиат. " + s + "%";
-    case LifeGrowth: return "Рост башни " + s;
-    case Vampirism1: return "Вампиризм1 " + s + "%";
-    case Vampirism1Growth: return "Рост вампир.1 " + s + "%";
-    case Vampirism2: return "Вампиризм2 " + s;
-    case Vampirism2Growth: return "Рост вампир.2 " + s;
+    case Life:
+        return "Башня " + s;
+    case Mana:
+        return "Мана " + s;
+    case Stone:
+        return "Камень " + s;
+    case Creatures:
+        return "Существа " + s;
+    case Defense1:
+        return "Защита1 " + s + "%";
+    case Defense2:
+        return "Защита2 " + s;
+    case AntiAttack:
+        return "Антиатака " + s + "%";
+    case ManaGrowth:
+        return "Рост маны " + s;
+    case StoneGrowth:
+        return "Рост камня " + s;
+    case CreatureGrowth:
+        return "Рост существ " + s;
+    case Defense1Growth:
+        return "Рост защиты1 " + s + "%";
+    case Defense2Growth:
+        return "Рост защиты2 " + s;
+    case AntiAttackGrowth:
+        return "Рост антиат. " + s + "%";
+    case LifeGrowth:
+        return "Рост башни " + s;
+    case Vampirism1:
+        return "Вампиризм1 " + s + "%";
+    case Vampirism1Growth:
+        return "Рост вампир.1 " + s + "%";
+    case Vampirism2:
+        return "Вампиризм2 " + s;
+    case Vampirism2Growth:
+        return "Рост вампир.2 " + s;
     }
     return {};
 }
@@ -214,7 +252,9 @@ std::string IllustrationFile(const std::string& name) {
     return "kart_" + slug + ".jpg";
 }
 
-std::string Cost(int delta) { return std::to_string(delta < 0 ? -delta : 0); }
+std::string Cost(int delta) {
+    return std::to_string(delta < 0 ? -delta : 0);
+}
 
 TSvoystvaKart Definition(const CardRow& row) {
     TSvoystvaKart card;

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -19,7 +19,7 @@ namespace {
 constexpr int kDivision = 480; // ticks per quarter note
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed) : state_(seed * 0x9e3779b97f4a7c15ull + 12345) {}
     std::uint64_t Next() {
         std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ull);
@@ -30,7 +30,7 @@ public:
     int Int(int low, int high) { return low + static_cast<int>(Next() % static_cast<std::uint64_t>(high - low + 1)); }
     bool Chance(int percent) { return Int(1, 100) <= percent; }
 
-private:
+  private:
     std::uint64_t state_;
 };
 
@@ -45,9 +45,12 @@ struct Track {
     std::vector<Event> events;
     void Note(int channel, std::uint32_t start, std::uint32_t length, int key, int velocity) {
         key = std::clamp(key, 0, 127);
-        events.push_back({start, 1, {static_cast<std::uint8_t>(0x90 | channel), static_cast<std::uint8_t>(key),
-                                     static_cast<std::uint8_t>(std::clamp(velocity, 1, 127))}});
-        events.push_back({start + length, 0, {static_cast<std::uint8_t>(0x80 | channel), static_cast<std::uint8_t>(key), 0}});
+        events.push_back({start,
+                          1,
+                          {static_cast<std::uint8_t>(0x90 | channel), static_cast<std::uint8_t>(key),
+                           static_cast<std::uint8_t>(std::clamp(velocity, 1, 127))}});
+        events.push_back(
+            {start + length, 0, {static_cast<std::uint8_t>(0x80 | channel), static_cast<std::uint8_t>(key), 0}});
     }
     void Raw(std::uint32_t tick, std::vector<std::uint8_t> bytes) { events.push_back({tick, 0, std::move(bytes)}); }
 };
@@ -103,14 +106,14 @@ constexpr Scale kHarmonicMinor = {0, 2, 3, 5, 7, 8, 11};
 struct Style {
     const char* title;
     Scale scale;
-    int tonic;        // MIDI key of the tonic in the melody's octave
-    int beats;        // per bar: 3 or 4
+    int tonic; // MIDI key of the tonic in the melody's octave
+    int beats; // per bar: 3 or 4
     int bpm;
-    int melody;       // General MIDI programs
+    int melody; // General MIDI programs
     int harmony;
     int bass;
-    int drums;        // 0 march, 1 dance, 2 hand drums, 3 none (soft)
-    bool arpeggio;    // harmony as broken chords rather than held ones
+    int drums;                                  // 0 march, 1 dance, 2 hand drums, 3 none (soft)
+    bool arpeggio;                              // harmony as broken chords rather than held ones
     std::vector<std::vector<int>> progressions; // scale degrees, one chord per bar
 };
 
@@ -214,7 +217,8 @@ Piece Compose(int index) {
         const int accent = (b % 8 == 0) ? 12 : 0;
 
         // Harmony: held triad or broken chord.
-        const int triad[3] = {Degree(s, finalChord) - 12, Degree(s, finalChord + 2) - 12, Degree(s, finalChord + 4) - 12};
+        const int triad[3] = {Degree(s, finalChord) - 12, Degree(s, finalChord + 2) - 12,
+                              Degree(s, finalChord + 4) - 12};
         if (s.arpeggio) {
             for (int e = 0; e < s.beats * 2; ++e) {
                 const int pattern[] = {0, 1, 2, 1, 0, 2, 1, 2};

@@ -13,8 +13,8 @@
 #include "account/profilefiles.h"
 #include "battle/cards.h"
 #include "core/error.h"
-#include "duel/peerlink.h"
 #include "duel/headlesspeer.h"
+#include "duel/peerlink.h"
 
 #include <QCoreApplication>
 #include <QDir>

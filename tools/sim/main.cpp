@@ -11,18 +11,18 @@
 #include "account/profilefiles.h"
 #include "account/registration.h"
 #include "battle/cards.h"
-#include "testing/headless.h"
-#include "core/error.h"
 #include "battle/kartprocedure.h"
 #include "battle/strategy.h"
-#include "core/textfile.h"
 #include "battle/turncycle.h"
+#include "core/error.h"
+#include "core/textfile.h"
 #include "duel/codec.h"
+#include "testing/headless.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <array>
 #include <string>
 #include <vector>
 
@@ -33,7 +33,9 @@ namespace {
 constexpr int kTurnLimit = 1000;
 
 // The stats every new account starts with.
-TFighterStats StartingStats() { return StartingProfile().BaseStats; }
+TFighterStats StartingStats() {
+    return StartingProfile().BaseStats;
+}
 
 struct Side : HeadlessSide {
     std::array<long long, kCardKinds> plays{}; // by catalogue entry
