@@ -6,6 +6,7 @@
 
 #include "account/registration.h"
 #include "battle/gamestate.h"
+#include "battle/strategy.h"
 #include "ui/form.h"
 
 #include <QString>
@@ -54,6 +55,9 @@ public:
                        const std::function<void()>& enterTown) = 0;
     // True while a transfer runs: the poll tick's dispatch and the link's events wait for it.
     virtual bool Busy() const { return false; }
+    // True while the connection to the account server that "Соедениться с сервером" opens is
+    // open; the login screen says so.
+    virtual bool ServerOpen() const { return false; }
 };
 
 // The duel link as the arena and the login screen's poll tick see it.
@@ -62,6 +66,9 @@ public:
     virtual ~DuelControl() = default;
     virtual void HostDuel() = 0;                          // "Создать"
     virtual void JoinDuel(const std::string& address) = 0; // "Соединиться", the address typed
+    // "Тренировка": hosts as "Создать" does, and a computer opponent of this strength joins
+    // over the loopback link with the player's own profile and deck. Pays and saves nothing.
+    virtual void PracticeDuel(StrategyStrength strength) = 0;
     virtual void CloseDuelLink() = 0;
     virtual QString LocalAddress() = 0; // four decimal numbers joined by dots
     virtual void PollTick() = 0;        // one tick of the 10 ms poll loop
@@ -137,6 +144,7 @@ class NoDuelControl : public DuelControl {
 public:
     void HostDuel() override;
     void JoinDuel(const std::string&) override;
+    void PracticeDuel(StrategyStrength) override;
     void CloseDuelLink() override {}
     QString LocalAddress() override { return QStringLiteral("127.0.0.1"); }
     void PollTick() override {}
