@@ -14,6 +14,7 @@ namespace zel {
 
 class LineEdit;
 class PictureBox;
+class TextLabel;
 
 // The title scene's place: draws the backdrop and ring textures once they are loaded.
 class TitleScene : public QWidget {
@@ -46,6 +47,8 @@ public:
     void BitBtn4Click(); // "Регистрация"
     void LeaveProgram(); // Image6 and the window's close box
     void TimerTimer();   // the poll loop, every 10 ms
+    // "Сервер: соединение открыто" or "Сервер: нет соединения".
+    void ShowServerState(bool open);
 
     PictureBox* Image1;   // picture layer "ferstwin.bmp"
     PictureBox* Image2;   // as BitBtn1
@@ -61,6 +64,7 @@ public:
     QPushButton* BitBtn3; // "Зайти"
     QPushButton* BitBtn4; // "Регистрация"
     QTimer* Timer;        // the poll loop
+    TextLabel* ServerState; // whether the account server's connection is open
 
 protected:
     void FormClose() override;
