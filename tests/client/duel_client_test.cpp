@@ -243,6 +243,7 @@ TEST_F(ClientDuel, APracticeDuelFromTheArenaPaysAndSavesNothing) {
     arena.show();
     arena.StrengthBox->setCurrentIndex(0);
     EXPECT_EQ(arena.StrengthBox->currentText(), QStringLiteral("Слабый"));
+    Grab(&arena, "arena.png");
     arena.PracticeButton->click(); // "Тренировка"
     EXPECT_EQ(arena.windowTitle(), QStringLiteral("тренировка..."));
     QPointer<HeadlessPeer> peer = c.wiring->PracticePeer();
