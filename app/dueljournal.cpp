@@ -5,8 +5,8 @@
 #include "screens/Unit1.h"
 
 #include <QDateTime>
-#include <QListWidget>
 #include <QFile>
+#include <QListWidget>
 
 namespace zel {
 namespace {
@@ -43,15 +43,17 @@ void DuelJournal::OpponentTurn(const TurnChanges& changes) {
     ++turn_;
     // Said from the player's side: what the opponent's turn did to "у соперника" and "у вас".
     TurnChanges mirrored{changes.opponent, changes.own};
-    Write(QStringLiteral("%1. Ход соперника — %2").arg(turn_).arg(Sides(mirrored, QStringLiteral("у соперника"),
-                                                                          QStringLiteral("у вас"))));
+    Write(QStringLiteral("%1. Ход соперника — %2")
+              .arg(turn_)
+              .arg(Sides(mirrored, QStringLiteral("у соперника"), QStringLiteral("у вас"))));
 }
 
 void DuelJournal::OwnTurnEnded(const TFighterStats& own, const TFighterStats& opponent) {
     ++turn_;
     const TurnChanges changes = CompareTurn(ownAtStart_, opponentAtStart_, own, opponent);
-    Write(QStringLiteral("%1. Ваш ход — %2").arg(turn_).arg(Sides(changes, QStringLiteral("у вас"),
-                                                                   QStringLiteral("у соперника"))));
+    Write(QStringLiteral("%1. Ваш ход — %2")
+              .arg(turn_)
+              .arg(Sides(changes, QStringLiteral("у вас"), QStringLiteral("у соперника"))));
 }
 
 void DuelJournal::Settled(bool victory, const QString& reward) {
@@ -67,8 +69,8 @@ void DuelJournal::Write(const QString& line) {
         qCWarning(lcLink) << "cannot append to" << kDuelLogFile << file.errorString();
         return;
     }
-    file.write((QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char(' ') + line + QLatin1Char('\n'))
-                   .toUtf8());
+    file.write(
+        (QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char(' ') + line + QLatin1Char('\n')).toUtf8());
 }
 
 } // namespace zel

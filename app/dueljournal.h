@@ -15,7 +15,7 @@ struct TurnChanges;
 inline constexpr const char* kDuelLogFile = "duel.log";
 
 class DuelJournal {
-public:
+  public:
     void UseScreen(TForm1* screen) { screen_ = screen; }
 
     void DuelStarted(bool practice);
@@ -27,7 +27,7 @@ public:
 
     int Turn() const { return turn_; }
 
-private:
+  private:
     void Write(const QString& line);
 
     TForm1* screen_ = nullptr;

@@ -16,15 +16,20 @@ std::vector<StatChange> Compare(const TFighterStats& before, const TFighterStats
 }
 
 std::int32_t DeltaOf(const std::vector<StatChange>& changes, int stat) {
-    const auto it = std::find_if(changes.begin(), changes.end(), [stat](const StatChange& c) { return c.stat == stat; });
+    const auto it =
+        std::find_if(changes.begin(), changes.end(), [stat](const StatChange& c) { return c.stat == stat; });
     return it == changes.end() ? 0 : it->Delta();
 }
 
 } // namespace
 
-std::int32_t TurnChanges::OwnDelta(int stat) const { return DeltaOf(own, stat); }
+std::int32_t TurnChanges::OwnDelta(int stat) const {
+    return DeltaOf(own, stat);
+}
 
-std::int32_t TurnChanges::OpponentDelta(int stat) const { return DeltaOf(opponent, stat); }
+std::int32_t TurnChanges::OpponentDelta(int stat) const {
+    return DeltaOf(opponent, stat);
+}
 
 TurnChanges CompareTurn(const TFighterStats& ownBefore, const TFighterStats& opponentBefore,
                         const TFighterStats& ownAfter, const TFighterStats& opponentAfter) {

@@ -43,9 +43,13 @@ void OutcomeNotice::Present(bool victory, const QString& heading, const QString&
     timer_.start(shownFor);
 }
 
-QString OutcomeNotice::Heading() const { return heading_->text(); }
+QString OutcomeNotice::Heading() const {
+    return heading_->text();
+}
 
-QString OutcomeNotice::Detail() const { return detail_->text(); }
+QString OutcomeNotice::Detail() const {
+    return detail_->text();
+}
 
 void OutcomeNotice::mousePressEvent(QMouseEvent* event) {
     event->accept();

@@ -13,7 +13,7 @@ namespace zel {
 
 class OutcomeNotice : public QFrame {
     Q_OBJECT
-public:
+  public:
     static constexpr std::chrono::milliseconds kShownFor{6000};
 
     // A child of `over`, centred on it, hidden until Present.
@@ -24,10 +24,10 @@ public:
     QString Heading() const;
     QString Detail() const;
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
+  private:
     QLabel* heading_;
     QLabel* detail_;
     QTimer timer_;

@@ -1,7 +1,7 @@
 // What a turn changed, read from turn messages of a duel played by the battle core.
 
-#include "battle/turnreport.h"
 #include "battle/turncycle.h"
+#include "battle/turnreport.h"
 #include "duel/codec.h"
 #include "testing/headlessduel.h"
 

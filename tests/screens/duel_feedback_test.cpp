@@ -23,7 +23,7 @@ using test::FixtureCardName;
 using test::WorkingDirectory;
 
 class DuelFeedback : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         test::StubAccount(c);
         c.screens.CreateScreens();
@@ -83,8 +83,7 @@ TEST_F(DuelFeedback, MarksWhatTheOpponentsTurnMessageChangedForAFewSeconds) {
     EXPECT_TRUE(form->CellChanges[3]->text().contains(QStringLiteral("-7"))); // "Башня"
     EXPECT_FALSE(form->CellChanges[0]->isVisible());
     EXPECT_TRUE(form->OpponentChanges->isVisible());
-    EXPECT_EQ(form->OpponentChanges->text(),
-              QStringLiteral("Соперник: Мана -4, Камень -2, рост камня +1"));
+    EXPECT_EQ(form->OpponentChanges->text(), QStringLiteral("Соперник: Мана -4, Камень -2, рост камня +1"));
     EXPECT_EQ(form->TurnLabel->text(), QStringLiteral("Ваш ход"));
 
     QTest::qWait(TForm1::kChangesShownMs + 300);
