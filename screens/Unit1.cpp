@@ -120,6 +120,18 @@ void SetPlate(QWidget* label, const QColor& text) {
     label->setStyleSheet(kPlateStyle + QStringLiteral(" color: %1;").arg(text.name()));
 }
 
+// The cost ovals of the card frame pictures: the first one's centre in the frame and the step
+// to the next; the figures are drawn at a size that fits inside them.
+constexpr int kCostOvalCentreX = 30;
+constexpr int kCostOvalCentreY = 126;
+constexpr int kCostOvalStep = 46;
+constexpr int kCostFigurePixels = 26;
+constexpr int kCellFigurePixels = 14;
+
+const QString kFlatButtonStyle = QStringLiteral(
+    "QPushButton { color: rgb(250, 240, 210); background: rgba(40, 25, 10, 170); border: none; border-radius: 3px; }"
+    "QPushButton:hover { background: rgba(70, 45, 20, 200); }");
+
 constexpr int kTowerTopBase = 595;
 constexpr int kTowerBodyBase = 687;
 constexpr int kPixelsPerLife = 6;
@@ -188,7 +200,18 @@ TForm1::TForm1(ScreenContext& screens)
         panel.frame = Picture(this, at.frame.x(), at.frame.y(), 145, 232, true, true);
         panel.illustration = Picture(this, at.illustration.x(), at.illustration.y(), 132, 86, true);
         for (std::size_t i = 0; i < 3; ++i) {
-            panel.large[i] = Caption(this, at.largeX[i], at.largeY, 50, 43, 40);
+            TextLabel* figure = Caption(this, at.largeX[i], at.largeY, 50, 43, kCostFigurePixels, true);
+            // The figure stands centred in its cost oval of the frame picture; the caption's
+            // place is the layout's, so only its drawing area moves.
+            const QPoint centre = at.frame + QPoint(kCostOvalCentreX + kCostOvalStep * static_cast<int>(i),
+                                                    kCostOvalCentreY) -
+                                  figure->pos();
+            const int left = std::max(0, 2 * centre.x() - figure->width());
+            const int top = std::max(0, 2 * centre.y() - figure->height());
+            figure->setContentsMargins(left, top, figure->width() - 2 * centre.x() + left,
+                                       figure->height() - 2 * centre.y() + top);
+            figure->setAlignment(Qt::AlignCenter);
+            panel.large[i] = figure;
         }
         panel.heading = Caption(this, at.heading.x(), at.heading.y(), 140, 20, 16);
         for (std::size_t i = 0; i < 7; ++i) {
@@ -247,8 +270,9 @@ TForm1::TForm1(ScreenContext& screens)
         cell.area->SetHint(QString::fromUtf8(at.hint));
         cell.growth = new TextLabel(this, at.growthAt.x(), at.growthAt.y(), QString::fromLatin1(kPlaceholders[i % 3]));
         cell.value = new TextLabel(this, at.valueAt.x(), at.valueAt.y(), QString::fromLatin1(kPlaceholders[i % 3]));
-        cell.growth->setFont(CaptionFont(17, true));
-        cell.value->setFont(CaptionFont(17, true));
+        // Small enough that both figures stay inside the cell's plate, clear of its border.
+        cell.growth->setFont(CaptionFont(kCellFigurePixels, true));
+        cell.value->setFont(CaptionFont(kCellFigurePixels, true));
         SetTextColour(cell.growth, kGrowthColour);
         SetTextColour(cell.value, Qt::black);
         // The figures let the pointer through to the cell, whose hint then shows.
@@ -263,6 +287,10 @@ TForm1::TForm1(ScreenContext& screens)
     SpeedButton1 = MakeButton(this, 760, 248, 105, 25, QStringLiteral("Чат"), true);
     for (auto* button : {SpeedButton5, Button10, SpeedButton2, SpeedButton1}) {
         button->setFont(buttonFont);
+    }
+    // The flat buttons lie on dark stone: light letters on a dark plate keep them readable.
+    for (auto* button : {SpeedButton5, SpeedButton2, SpeedButton1}) {
+        button->setStyleSheet(kFlatButtonStyle);
     }
     Wire(SpeedButton5, &QPushButton::clicked, [this] { SpeedButton5Click(); });
     Wire(Button10, &QPushButton::clicked, [this] { Button10Click(); });
@@ -301,6 +329,7 @@ TForm1::TForm1(ScreenContext& screens)
     OpponentChanges->hide();
     LogButton = MakeButton(this, 872, 248, 105, 25, QStringLiteral("Журнал"), true);
     LogButton->setFont(buttonFont);
+    LogButton->setStyleSheet(kFlatButtonStyle);
     Wire(LogButton, &QPushButton::clicked, [this] { LogButtonClick(); });
     DuelLog = new QListWidget(this);
     DuelLog->setGeometry(762, 278, 253, 166);
