@@ -385,6 +385,7 @@ void TForm1::Park() {
 
 void TForm1::Unpark() {
     move(0, 0);
+    activateWindow(); // the keys 1 to 6, Enter and Space reach the duel
 }
 
 void TForm1::RedrawBattle() {
