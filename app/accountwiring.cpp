@@ -40,6 +40,9 @@ AccountWiring::AccountWiring(ScreenSet& screens, AccountSettings settings, QObje
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), FromCp1251(text), QMessageBox::Ok);
         box.exec();
     };
+    ShowRegistered = [this](const QString& text) {
+        QMessageBox::information(screens_.Form5.get(), QStringLiteral("Регистрация"), text);
+    };
     session_->OnTitle = [this](const std::string& title) {
         Report([this, title] {
             if (screens_.Form5) {
@@ -71,6 +74,9 @@ AccountWiring::AccountWiring(ScreenSet& screens, AccountSettings settings, QObje
     connect(statusTimer_, &QTimer::timeout, this, [this] {
         if (!busy_) {
             CheckStatusConnection(*session_);
+            if (screens_.Form3) {
+                screens_.Form3->ShowServerState(ServerOpen());
+            }
         }
     });
     statusTimer_->start();
@@ -232,8 +238,15 @@ AccountSession& AccountWiring::Account() {
     return *session_;
 }
 
+bool AccountWiring::ServerOpen() const {
+    return !busy_ && session_->StatusConnection().IsOpen();
+}
+
 void AccountWiring::Register(const RegistrationForm& form) {
     Run("Register", [&] { zel::Register(*session_, form); });
+    if (ShowRegistered) {
+        ShowRegistered(QStringLiteral("Вы зарегистрированы. Теперь войдите: ник и пароль — те, что вы указали."));
+    }
 }
 
 } // namespace zel

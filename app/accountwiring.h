@@ -52,6 +52,11 @@ class AccountWiring : public QObject, public AccountStore {
     std::function<void(const std::string& text)> ShowConnectError;
 
     bool Busy() const override { return busy_; }
+    bool ServerOpen() const override;
+
+    // Tells the player that registration succeeded: an information box with one OK button.
+    // Replaceable like ShowConnectError.
+    std::function<void(const QString& text)> ShowRegistered;
 
     // How long a transfer runs before its notice shows: most end well before, and a notice that
     // flashes up and away is worse than none.

@@ -2,8 +2,11 @@
 
 #include "app/screenset.h"
 #include "battle/turncycle.h"
+#include "battle/turnreport.h"
 #include "core/error.h"
+#include "duel/codec.h"
 #include "duel/dispatch.h"
+#include "duel/headlesspeer.h"
 #include "duel/log.h"
 #include "duel/peerlink.h"
 #include "screens/Cazino.h"
@@ -35,7 +38,7 @@ DuelWiring::DuelWiring(ScreenSet& screens, quint16 port, QObject* parent)
             screens_.Form10->Label1->SetCaption(text);
         }
     };
-    hooks_.dispatch = [this](const std::string& text) { ProcessPeerText(screens_.Game(), *screens_.Form1, text); };
+    hooks_.dispatch = [this](const std::string& text) { DispatchPeerText(text); };
     hooks_.redraw = [this] { screens_.Form1->RedrawBattle(); };
     hooks_.showError = [this](const std::string& text) { screens_.Errors().Show(text); };
 
@@ -55,12 +58,85 @@ DuelWiring::~DuelWiring() {
 }
 
 void DuelWiring::HostDuel() {
+    if (!practice_) {
+        screens_.Host.EndPractice(); // a duel with a person pays and saves again
+    }
     if (link_->HostDuel()) {
         qCInfo(lcLink) << "hosting a duel on port" << link_->Port();
     }
 }
 
+void DuelWiring::PracticeDuel(StrategyStrength strength) {
+    if (practice_) {
+        return; // one computer opponent at a time
+    }
+    if (!link_->HostDuel()) {
+        return; // the port could not be bound: the link has shown why
+    }
+    GameState& game = screens_.Game();
+    // The computer plays with copies of the player's own records; what it would save stays
+    // with it.
+    HeadlessPeer::AccountHooks account;
+    account.loadDeck = [&game](GameState& peer) { peer.Deck = game.Deck; };
+    account.loadProfile = [&game](GameState& peer) { peer.Profile = game.Profile; };
+    account.saveProfile = [](GameState&) {};
+    practice_ = new HeadlessPeer(link_->ListeningPort(), std::move(account), this);
+    practice_->SetStrength(strength);
+    practice_->State().CardCatalogue = game.CardCatalogue;
+    practice_->State().CardTexts = game.CardTexts;
+    practice_->State().Rng.seed(static_cast<unsigned>(game.Rng()));
+    practicePeerDone_ = false;
+    practicePlayerDone_ = false;
+    screens_.Host.BeginPractice([this] {
+        practicePlayerDone_ = true;
+        DropPracticePeer(false);
+    });
+    connect(practice_, &HeadlessPeer::finished, this, [this](HeadlessPeer::Result result) {
+        practicePeerDone_ = true;
+        if (result == HeadlessPeer::Result::LinkFailed) {
+            qCWarning(lcLink) << "practice duel ended without a verdict:" << practice_->LastError();
+            screens_.Host.EndPractice();
+        }
+        DropPracticePeer(result == HeadlessPeer::Result::LinkFailed);
+    });
+    qCInfo(lcLink) << "practice duel against the computer, strength" << static_cast<int>(strength) << "on port"
+                   << link_->ListeningPort();
+    practice_->Join(QStringLiteral("127.0.0.1"));
+}
+
+void DuelWiring::DropPracticePeer(bool now) {
+    if (practice_ && (now || (practicePeerDone_ && practicePlayerDone_))) {
+        practice_->Link().CloseDuelLink();
+        practice_->deleteLater();
+        practice_ = nullptr;
+    }
+}
+
+void DuelWiring::DispatchPeerText(const std::string& text) {
+    GameState& g = screens_.Game();
+    const TFighterStats ownBefore = g.PlayerStats;
+    const TFighterStats opponentBefore = g.OpponentStats;
+    const bool turnMessage = text.rfind(kTurnPrefix, 0) == 0;
+    std::optional<TurnChanges> changes;
+    if (turnMessage && !g.BattleOver) {
+        if (const auto fields = DecodeTurnMessage(text)) {
+            changes = CompareTurnMessage(ownBefore, opponentBefore, *fields);
+            screens_.Host.Journal().OpponentTurn(*changes); // before a verdict it may bring
+        }
+    }
+    ProcessPeerText(g, *screens_.Form1, text);
+    if (changes) {
+        screens_.Form1->ShowTurnChanges(*changes);
+    }
+    if (turnMessage || text.rfind(kStartPrefix, 0) == 0) {
+        screens_.Host.Journal().MarkTurnStart(g.PlayerStats, g.OpponentStats);
+    }
+}
+
 void DuelWiring::JoinDuel(const std::string& address) {
+    if (!practice_) {
+        screens_.Host.EndPractice();
+    }
     const QString typed = FromCp1251(address);
     qCInfo(lcLink) << "joining a duel at" << typed << "port" << link_->Port();
     link_->JoinDuel(typed);

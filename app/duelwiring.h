@@ -4,10 +4,12 @@
 // disconnect events make their changes on the arena, options, login and battle screens, then
 // start the duel. The rules stay in battle/, the wire in duel/.
 
+#include "duel/headlesspeer.h"
 #include "duel/pollloop.h"
 #include "screens/roles.h"
 
 #include <QObject>
+#include <QPointer>
 
 namespace zel {
 
@@ -25,10 +27,13 @@ class DuelWiring : public QObject, public DuelControl {
     ~DuelWiring() override;
 
     PeerLink& Link() { return *link_; }
+    // The computer opponent of the practice under way; null when none runs.
+    HeadlessPeer* PracticePeer() const { return practice_; }
 
     // DuelControl
     void HostDuel() override;
     void JoinDuel(const std::string& address) override;
+    void PracticeDuel(StrategyStrength strength) override;
     void CloseDuelLink() override;
     QString LocalAddress() override { return address_.Get(); }
     void PollTick() override;
@@ -36,11 +41,17 @@ class DuelWiring : public QObject, public DuelControl {
   private:
     void OnConnected(bool hosting);
     void OnDisconnected();
+    void DispatchPeerText(const std::string& text);
+    // The practice peer goes once both sides have settled, or at once when its link failed.
+    void DropPracticePeer(bool now);
 
     ScreenSet& screens_;
     PeerLink* link_;
     PollHooks hooks_;
     LocalAddressCache address_;
+    QPointer<HeadlessPeer> practice_;
+    bool practicePeerDone_ = false;
+    bool practicePlayerDone_ = false;
 };
 
 // The duel port from the client's settings file (key DuelPort), 241 when unset or invalid.

@@ -81,6 +81,10 @@ TForm3::TForm3(ScreenContext& screens)
     BitBtn3 = MakeButton(this, 424, 280, 75, 25, QStringLiteral("Зайти"));
     BitBtn4 = MakeButton(this, 424, 312, 75, 25, QStringLiteral("Регистрация"));
 
+    ServerState = new TextLabel(this, 297, 182, QString(), 200, 22);
+    ServerState->setFont(CaptionFont(14, true));
+    ServerState->setAlignment(Qt::AlignCenter);
+    ShowServerState(false);
     Wire(BitBtn1, &QPushButton::clicked, [this] { BitBtn1Click(); });
     Wire(Image2, &PictureBox::clicked, [this] { BitBtn1Click(); });
     Wire(BitBtn2, &QPushButton::clicked, [this] { BitBtn2Click(); });
@@ -116,10 +120,20 @@ std::string TForm3::AccountKey() const {
 
 void TForm3::BitBtn1Click() {
     Screens().Account().ConnectServer();
+    ShowServerState(Screens().Account().ServerOpen());
 }
 
 void TForm3::BitBtn2Click() {
     Screens().Account().DisconnectServer();
+    ShowServerState(Screens().Account().ServerOpen());
+}
+
+void TForm3::ShowServerState(bool open) {
+    ServerState->SetCaption(open ? QStringLiteral("Сервер: соединение открыто")
+                                 : QStringLiteral("Сервер: нет соединения"));
+    ServerState->setStyleSheet(
+        QStringLiteral("background: rgba(240, 228, 196, 220); border-radius: 4px; color: %1;")
+            .arg(open ? QStringLiteral("rgb(20, 110, 20)") : QStringLiteral("rgb(150, 30, 20)")));
 }
 
 void TForm3::BitBtn3Click() {

@@ -14,6 +14,7 @@ namespace zel {
 
 class LineEdit;
 class PictureBox;
+class TextLabel;
 
 // The title scene where there is no OpenGL: the backdrop and ring textures, painted once loaded.
 class TitlePicture : public QWidget, public TitleView {
@@ -47,21 +48,24 @@ class TForm3 : public Screen {
     void BitBtn4Click(); // "Регистрация"
     void LeaveProgram(); // Image6 and the window's close box
     void TimerTimer();   // the poll loop, every 10 ms
+    // "Сервер: соединение открыто" or "Сервер: нет соединения".
+    void ShowServerState(bool open);
 
-    PictureBox* Image1;   // picture layer "ferstwin.bmp"
-    PictureBox* Image2;   // as BitBtn1
-    PictureBox* Image3;   // as BitBtn2
-    PictureBox* Image4;   // as BitBtn3
-    PictureBox* Image5;   // as BitBtn4
-    PictureBox* Image6;   // leave the program
-    TitleView* Scene;     // covers the picture layer
-    LineEdit* Edit2;      // name
-    LineEdit* Edit3;      // password
-    QPushButton* BitBtn1; // "Соедениться с сервером"
-    QPushButton* BitBtn2; // "Разъедениться"
-    QPushButton* BitBtn3; // "Зайти"
-    QPushButton* BitBtn4; // "Регистрация"
-    QTimer* Timer;        // the poll loop
+    PictureBox* Image1;     // picture layer "ferstwin.bmp"
+    PictureBox* Image2;     // as BitBtn1
+    PictureBox* Image3;     // as BitBtn2
+    PictureBox* Image4;     // as BitBtn3
+    PictureBox* Image5;     // as BitBtn4
+    PictureBox* Image6;     // leave the program
+    TitleView* Scene;       // covers the picture layer
+    LineEdit* Edit2;        // name
+    LineEdit* Edit3;        // password
+    QPushButton* BitBtn1;   // "Соедениться с сервером"
+    QPushButton* BitBtn2;   // "Разъедениться"
+    QPushButton* BitBtn3;   // "Зайти"
+    QPushButton* BitBtn4;   // "Регистрация"
+    QTimer* Timer;          // the poll loop
+    TextLabel* ServerState; // whether the account server's connection is open
 
   protected:
     void FormClose() override;

@@ -2,6 +2,7 @@
 
 #include "battle/cards.h"
 #include "battle/turncycle.h"
+#include "battle/turnreport.h"
 #include "core/error.h"
 #include "core/textfile.h"
 #include "screens/options.h"
@@ -10,6 +11,8 @@
 #include "ui/text.h"
 
 #include <QFrame>
+#include <QKeyEvent>
+#include <QListWidget>
 #include <QPushButton>
 
 #include <algorithm>
@@ -82,6 +85,53 @@ const std::array<CellLayout, 9> kCells = {{
      {936, 686}},
 }};
 
+const std::array<const char*, TFighterStats::kCount> kStatCaptions = {
+    "Башня",          "Мана",       "Камень",     "Существа",         "Защита1",      "Защита2",
+    "Антиатака",      "рост маны",  "рост камня", "рост существ",     "рост защиты1", "рост защиты2",
+    "рост антиатаки", "рост башни", "Вампиризм1", "рост вампиризма1", "Вампиризм2",   "рост вампиризма2",
+};
+
+const QColor kLossColour(170, 20, 20);
+const QColor kGainColour(20, 110, 20);
+// The feedback's captions sit on a pale plate, readable over the dark wood and the field.
+const QString kPlateStyle = QStringLiteral("background: rgba(240, 228, 196, 215); border-radius: 4px;");
+
+QString Signed(std::int32_t delta) {
+    return delta > 0 ? QStringLiteral("+%1").arg(delta) : QString::number(delta);
+}
+
+QString ColouredDelta(std::int32_t delta) {
+    const QColor colour = delta < 0 ? kLossColour : kGainColour;
+    return QStringLiteral("<span style=\"color:%1\">%2</span>").arg(colour.name(), Signed(delta));
+}
+
+// The place of a member in the stats' order, for the cells' table that names members.
+int StatIndexOf(std::int32_t TFighterStats::*member) {
+    TFighterStats probe;
+    for (int k = 0; k < TFighterStats::kCount; ++k) {
+        if (&probe[k] == &(probe.*member)) {
+            return k;
+        }
+    }
+    return -1;
+}
+
+void SetPlate(QWidget* label, const QColor& text) {
+    label->setStyleSheet(kPlateStyle + QStringLiteral(" color: %1;").arg(text.name()));
+}
+
+// The cost ovals of the card frame pictures: the first one's centre in the frame and the step
+// to the next; the figures are drawn at a size that fits inside them.
+constexpr int kCostOvalCentreX = 30;
+constexpr int kCostOvalCentreY = 126;
+constexpr int kCostOvalStep = 46;
+constexpr int kCostFigurePixels = 26;
+constexpr int kCellFigurePixels = 14;
+
+const QString kFlatButtonStyle = QStringLiteral(
+    "QPushButton { color: rgb(250, 240, 210); background: rgba(40, 25, 10, 170); border: none; border-radius: 3px; }"
+    "QPushButton:hover { background: rgba(70, 45, 20, 200); }");
+
 constexpr int kTowerTopBase = 595;
 constexpr int kTowerBodyBase = 687;
 constexpr int kPixelsPerLife = 6;
@@ -100,6 +150,19 @@ TextLabel* Caption(QWidget* parent, int x, int y, int w, int h, int pixels, bool
 }
 
 } // namespace
+
+QString StatCaption(int stat) {
+    return stat >= 0 && stat < TFighterStats::kCount ? QString::fromUtf8(kStatCaptions[static_cast<std::size_t>(stat)])
+                                                     : QString();
+}
+
+QString DescribeChanges(const TurnChanges& changes, bool own) {
+    QStringList parts;
+    for (const StatChange& c : own ? changes.own : changes.opponent) {
+        parts << StatCaption(c.stat) + QLatin1Char(' ') + Signed(c.Delta());
+    }
+    return parts.join(QStringLiteral(", "));
+}
 
 void CardPanel::Fill(const TKarta& card) {
     illustration->LoadFromFile(card.Line(2));
@@ -137,7 +200,18 @@ TForm1::TForm1(ScreenContext& screens)
         panel.frame = Picture(this, at.frame.x(), at.frame.y(), 145, 232, true, true);
         panel.illustration = Picture(this, at.illustration.x(), at.illustration.y(), 132, 86, true);
         for (std::size_t i = 0; i < 3; ++i) {
-            panel.large[i] = Caption(this, at.largeX[i], at.largeY, 50, 43, 40);
+            TextLabel* figure = Caption(this, at.largeX[i], at.largeY, 50, 43, kCostFigurePixels, true);
+            // The figure stands centred in its cost oval of the frame picture; the caption's
+            // place is the layout's, so only its drawing area moves.
+            const QPoint centre = at.frame +
+                                  QPoint(kCostOvalCentreX + kCostOvalStep * static_cast<int>(i), kCostOvalCentreY) -
+                                  figure->pos();
+            const int left = std::max(0, 2 * centre.x() - figure->width());
+            const int top = std::max(0, 2 * centre.y() - figure->height());
+            figure->setContentsMargins(left, top, figure->width() - 2 * centre.x() + left,
+                                       figure->height() - 2 * centre.y() + top);
+            figure->setAlignment(Qt::AlignCenter);
+            panel.large[i] = figure;
         }
         panel.heading = Caption(this, at.heading.x(), at.heading.y(), 140, 20, 16);
         for (std::size_t i = 0; i < 7; ++i) {
@@ -196,8 +270,9 @@ TForm1::TForm1(ScreenContext& screens)
         cell.area->SetHint(QString::fromUtf8(at.hint));
         cell.growth = new TextLabel(this, at.growthAt.x(), at.growthAt.y(), QString::fromLatin1(kPlaceholders[i % 3]));
         cell.value = new TextLabel(this, at.valueAt.x(), at.valueAt.y(), QString::fromLatin1(kPlaceholders[i % 3]));
-        cell.growth->setFont(CaptionFont(17, true));
-        cell.value->setFont(CaptionFont(17, true));
+        // Small enough that both figures stay inside the cell's plate, clear of its border.
+        cell.growth->setFont(CaptionFont(kCellFigurePixels, true));
+        cell.value->setFont(CaptionFont(kCellFigurePixels, true));
         SetTextColour(cell.growth, kGrowthColour);
         SetTextColour(cell.value, Qt::black);
         // The figures let the pointer through to the cell, whose hint then shows.
@@ -213,10 +288,61 @@ TForm1::TForm1(ScreenContext& screens)
     for (auto* button : {SpeedButton5, Button10, SpeedButton2, SpeedButton1}) {
         button->setFont(buttonFont);
     }
+    // The flat buttons lie on dark stone: light letters on a dark plate keep them readable.
+    for (auto* button : {SpeedButton5, SpeedButton2, SpeedButton1}) {
+        button->setStyleSheet(kFlatButtonStyle);
+    }
     Wire(SpeedButton5, &QPushButton::clicked, [this] { SpeedButton5Click(); });
     Wire(Button10, &QPushButton::clicked, [this] { Button10Click(); });
     Wire(SpeedButton2, &QPushButton::clicked, [this] { SpeedButton2Click(); });
     Wire(SpeedButton1, &QPushButton::clicked, [this] { SpeedButton1Click(); });
+
+    // Whose turn, the turn's changes and the duel log.
+    TurnLabel = new TextLabel(this, 872, 180, QString(), 145, 26);
+    TurnLabel->setFont(CaptionFont(20, true));
+    TurnLabel->setAlignment(Qt::AlignCenter);
+    TurnLabel->setStyleSheet(kPlateStyle);
+    OwnTowerChange = new TextLabel(this, 368, 0, QString(), 68, 30);
+    OpponentTowerChange = new TextLabel(this, 591, 0, QString(), 68, 30);
+    for (auto* label : {OwnTowerChange, OpponentTowerChange}) {
+        label->setFont(CaptionFont(24, true));
+        label->setAlignment(Qt::AlignCenter);
+        label->setStyleSheet(kPlateStyle);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label->hide();
+    }
+    for (std::size_t i = 0; i < kCells.size(); ++i) {
+        const QRect& area = kCells[i].area;
+        auto* label = new TextLabel(this, area.x() + 4, area.y() + 4, QString(), area.width() - 8, 22);
+        label->setTextFormat(Qt::RichText);
+        label->setFont(CaptionFont(16, true));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setStyleSheet(kPlateStyle);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label->hide();
+        CellChanges[i] = label;
+    }
+    OpponentChanges = new TextLabel(this, 762, 104, QString(), 253, 68);
+    OpponentChanges->setFont(CaptionFont(15, true));
+    OpponentChanges->setWordWrap(true);
+    OpponentChanges->setStyleSheet(kPlateStyle);
+    OpponentChanges->hide();
+    LogButton = MakeButton(this, 872, 248, 105, 25, QStringLiteral("Журнал"), true);
+    LogButton->setFont(buttonFont);
+    LogButton->setStyleSheet(kFlatButtonStyle);
+    Wire(LogButton, &QPushButton::clicked, [this] { LogButtonClick(); });
+    DuelLog = new QListWidget(this);
+    DuelLog->setGeometry(762, 278, 253, 166);
+    DuelLog->setFont(CaptionFont(14));
+    DuelLog->setWordWrap(true);
+    DuelLog->hide();
+    changesTimer_.setSingleShot(true);
+    connect(&changesTimer_, &QTimer::timeout, this, &TForm1::HideTurnChanges);
+    // The keys reach the form, not whichever button was clicked last.
+    for (auto* button : {SpeedButton5, Button10, SpeedButton2, SpeedButton1, LogButton}) {
+        button->setFocusPolicy(Qt::NoFocus);
+    }
+    setFocusPolicy(Qt::StrongFocus);
 
     // Chat strip: built and working, never shown.
     ListBox1 = new ListBox(this, 424, 616, 57, 27);
@@ -259,6 +385,7 @@ void TForm1::Park() {
 
 void TForm1::Unpark() {
     move(0, 0);
+    activateWindow(); // the keys 1 to 6, Enter and Space reach the duel
 }
 
 void TForm1::RedrawBattle() {
@@ -288,6 +415,120 @@ void TForm1::RedrawBattle() {
     Image5->SetTop(kTowerBodyBase - kPixelsPerLife * g.OpponentStats.Life);
 
     Button10->setVisible(g.MyTurn);
+    UpdateTurnCaption();
+}
+
+void TForm1::UpdateTurnCaption(bool settled) {
+    const GameState& g = Game();
+    if (settled || g.BattleOver) {
+        TurnLabel->SetCaption(QStringLiteral("Дуэль окончена"));
+        SetPlate(TurnLabel, Qt::black);
+    } else if (g.MyTurn) {
+        TurnLabel->SetCaption(QStringLiteral("Ваш ход"));
+        SetPlate(TurnLabel, kGainColour);
+    } else {
+        TurnLabel->SetCaption(QStringLiteral("Ход соперника"));
+        SetPlate(TurnLabel, kLossColour);
+    }
+}
+
+void TForm1::ShowTurnChanges(const TurnChanges& changes) {
+    const GameState& g = Game();
+    const auto tower = [](TextLabel* label, std::int32_t delta, std::int32_t life) {
+        if (delta == 0) {
+            label->hide();
+            return;
+        }
+        label->SetCaption(Signed(delta));
+        SetPlate(label, delta < 0 ? kLossColour : kGainColour);
+        label->move(label->x(), std::max(0, kTowerTopBase - kPixelsPerLife * life - label->height()));
+        label->show();
+        label->raise();
+    };
+    tower(OwnTowerChange, changes.OwnDelta(0), g.PlayerStats.Life);
+    tower(OpponentTowerChange, changes.OpponentDelta(0), g.OpponentStats.Life);
+
+    for (std::size_t i = 0; i < kCells.size(); ++i) {
+        const std::int32_t value = changes.OwnDelta(StatIndexOf(kCells[i].value));
+        const std::int32_t growth = changes.OwnDelta(StatIndexOf(kCells[i].growth));
+        QStringList parts;
+        if (growth != 0) {
+            parts
+                << QStringLiteral("<span style=\"color:%1\">рост %2</span>").arg(kGrowthColour.name(), Signed(growth));
+        }
+        if (value != 0) {
+            parts << ColouredDelta(value);
+        }
+        TextLabel* label = CellChanges[i];
+        if (parts.isEmpty()) {
+            label->hide();
+        } else {
+            label->setText(parts.join(QLatin1Char(' ')));
+            label->show();
+            label->raise();
+        }
+    }
+
+    const QString others = DescribeChanges(changes, false);
+    if (others.isEmpty()) {
+        OpponentChanges->hide();
+    } else {
+        OpponentChanges->SetCaption(QStringLiteral("Соперник: ") + others);
+        OpponentChanges->show();
+        OpponentChanges->raise();
+    }
+    changesTimer_.start(kChangesShownMs);
+}
+
+void TForm1::HideTurnChanges() {
+    changesTimer_.stop();
+    OwnTowerChange->hide();
+    OpponentTowerChange->hide();
+    for (auto* label : CellChanges) {
+        label->hide();
+    }
+    OpponentChanges->hide();
+}
+
+void TForm1::AddDuelLogLine(const QString& line) {
+    DuelLog->addItem(line);
+    DuelLog->scrollToBottom();
+}
+
+void TForm1::LogButtonClick() {
+    DuelLog->setVisible(DuelLog->isHidden());
+    if (DuelLog->isVisible()) {
+        DuelLog->raise();
+        DuelLog->scrollToBottom();
+    }
+}
+
+bool TForm1::OwnMoveInView() {
+    const GameState& g = Game();
+    return x() == 0 && g.MyTurn && !g.BattleOver;
+}
+
+void TForm1::BattleKeyDown(int key) {
+    if (!OwnMoveInView()) {
+        return;
+    }
+    if (key >= Qt::Key_1 && key <= Qt::Key_6) {
+        CardClick(key - Qt::Key_0);
+    } else if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && !Button10->isHidden()) {
+        Button10Click();
+    }
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool battleKey =
+        (key >= Qt::Key_1 && key <= Qt::Key_6) || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    if (!battleKey || event->isAutoRepeat()) {
+        Screen::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    Handle([this, key] { BattleKeyDown(key); });
 }
 
 void TForm1::CardClick(int slot) {

@@ -7,9 +7,13 @@
 #include "screens/roles.h"
 #include "ui/form.h"
 
+#include <QTimer>
+
 #include <array>
 
 class QFrame;
+class QKeyEvent;
+class QListWidget;
 class QPushButton;
 
 namespace zel {
@@ -19,6 +23,7 @@ class LineEdit;
 class PictureBox;
 class TextLabel;
 struct TKarta;
+struct TurnChanges;
 
 // One card panel: the pictures and captions that show one card text record.
 struct CardPanel {
@@ -33,6 +38,11 @@ struct CardPanel {
     void Fill(const TKarta& card);
     void Clear();
 };
+
+// A stat's short Russian name for the duel's feedback and log ("Башня", "рост маны").
+QString StatCaption(int stat);
+// "Башня -7, Мана -4" for the changes of one side; empty for none.
+QString DescribeChanges(const TurnChanges& changes, bool own);
 
 class TForm1 : public Screen, public PeerTextView {
     Q_OBJECT
@@ -60,6 +70,19 @@ class TForm1 : public Screen, public PeerTextView {
     void SpeedButton3Click();   // "Отправить": chat line out
     void SpeedButton4Click();   // "Отчистить": empties the chat list
     void Edit2KeyDown(int key); // Enter sends the chat line
+    void LogButtonClick();      // "Журнал": shows or hides the duel log
+    // Keys 1 to 6 play the hand's slots, Enter or Space ends the turn: only on the own turn of
+    // a duel in view that is not settled, where the mouse could do the same.
+    void BattleKeyDown(int key);
+
+    // What the opponent's last turn changed, marked for kChangesShownMs: the towers' change
+    // over them, the own resource cells' changes in their corners, the opponent's in a line.
+    static constexpr int kChangesShownMs = 4000;
+    void ShowTurnChanges(const TurnChanges& changes);
+    void HideTurnChanges();
+    void AddDuelLogLine(const QString& line);
+    // "Ваш ход", "Ход соперника" or, once settled, "Дуэль окончена".
+    void UpdateTurnCaption(bool settled = false);
 
     PictureBox* Image1;  // hand background
     PictureBox* Image3;  // field background
@@ -90,6 +113,14 @@ class TForm1 : public Screen, public PeerTextView {
     QPushButton* SpeedButton2; // "Город": brings the city to the front
     QPushButton* SpeedButton1; // "Чат": opens the web pages screen
 
+    TextLabel* TurnLabel;                  // whose turn it is
+    TextLabel* OwnTowerChange;             // over the own tower while changes show
+    TextLabel* OpponentTowerChange;        // over the opponent's tower
+    std::array<TextLabel*, 9> CellChanges; // in the corner of each resource cell
+    TextLabel* OpponentChanges;            // the opponent's other figures that changed
+    QPushButton* LogButton;                // "Журнал"
+    QListWidget* DuelLog;                  // a line per turn, hidden until LogButton
+
     ListBox* ListBox1;         // chat lines (hidden)
     LineEdit* Edit2;           // chat entry (hidden)
     QPushButton* SpeedButton3; // "Отправить" (hidden)
@@ -97,9 +128,12 @@ class TForm1 : public Screen, public PeerTextView {
 
   protected:
     void FormClose() override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void SendChatLine();
+    bool OwnMoveInView();
+    QTimer changesTimer_;
 };
 
 } // namespace zel

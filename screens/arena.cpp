@@ -5,9 +5,16 @@
 #include "ui/controls.h"
 #include "ui/frame.h"
 
+#include <QComboBox>
 #include <QPushButton>
 
 namespace zel {
+namespace {
+
+constexpr int kPracticeLeft = 85;
+constexpr int kPracticeTop = 250;
+
+} // namespace
 
 TForm7::TForm7(ScreenContext& screens)
     : Screen(screens, {QStringLiteral("Арена"), {218, 121}, {264, 324}, Border::ToolWindow}) {
@@ -25,6 +32,22 @@ TForm7::TForm7(ScreenContext& screens)
         w->setFont(font);
     }
     Label1 = MakeLabel(this, 112, 224, QStringLiteral("Вгород"), CaptionFont(15, true), QColor(128, 64, 64));
+    // Practice sits apart from the duels with a person, in the colours of the training ground.
+    PracticeButton = MakeButton(this, kPracticeLeft, kPracticeTop, 100, 25, QStringLiteral("Тренировка"));
+    PracticeButton->setFont(font);
+    PracticeButton->setToolTip(QStringLiteral("Дуэль с компьютером: без награды и без сохранения"));
+    PracticeButton->setStyleSheet(QStringLiteral("QPushButton { background: rgb(70, 110, 60); color: white; "
+                                                 "border: 1px solid rgb(30, 50, 25); border-radius: 3px; }"
+                                                 "QPushButton:disabled { background: rgb(120, 130, 115); }"));
+    StrengthBox = new QComboBox(this);
+    StrengthBox->setGeometry(kPracticeLeft, kPracticeTop + 25, 100, 23);
+    StrengthBox->setFont(CaptionFont(14));
+    StrengthBox->addItem(QStringLiteral("Слабый"), static_cast<int>(StrategyStrength::Weak));
+    StrengthBox->addItem(QStringLiteral("Средний"), static_cast<int>(StrategyStrength::Middle));
+    StrengthBox->addItem(QStringLiteral("Сильный"), static_cast<int>(StrategyStrength::Strong));
+    StrengthBox->setCurrentIndex(1);
+    StrengthBox->setToolTip(QStringLiteral("Сила компьютера"));
+    Wire(PracticeButton, &QPushButton::clicked, [this] { PracticeClick(); });
     Wire(Button2, &QPushButton::clicked, [this] { Button2Click(); });
     Wire(Button1, &QPushButton::clicked, [this] { Button1Click(); });
     Wire(SpeedButton4, &QPushButton::clicked, [this] { SpeedButton4Click(); });
@@ -43,6 +66,18 @@ void TForm7::Button2Click() {
     Screens().Duel().HostDuel();
     setWindowTitle(QStringLiteral("жду..."));
     Screens().Nav().ClearBattleChatLine();
+    Edit1->setReadOnly(true);
+    Button1->setEnabled(false);
+}
+
+StrategyStrength TForm7::ChosenStrength() const {
+    return static_cast<StrategyStrength>(StrengthBox->currentData().toInt());
+}
+
+void TForm7::PracticeClick() {
+    Screens().Nav().ClearBattleChatLine();
+    Screens().Duel().PracticeDuel(ChosenStrength());
+    setWindowTitle(QStringLiteral("тренировка..."));
     Edit1->setReadOnly(true);
     Button1->setEnabled(false);
 }

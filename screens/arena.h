@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QComboBox;
 class QPushButton;
 
 namespace zel {
@@ -28,14 +29,18 @@ class TForm7 : public Screen {
     void SpeedButton4Click(); // "Разъединиться": close the link
     void Button3Click();      // "посмотреть ip": show the own address
     void Label1Click();       // "Вгород"
+    void PracticeClick();     // "Тренировка": a duel with the computer at the chosen strength
+    StrategyStrength ChosenStrength() const;
 
     std::unique_ptr<ScreenFrame> Frame;
-    QPushButton* Button2;      // "Создать"
-    QPushButton* Button1;      // "Соединиться"
-    QPushButton* SpeedButton4; // "Разъединиться"
-    QPushButton* Button3;      // "посмотреть ip"; shows the own address once pressed
-    LineEdit* Edit1;           // the address to join
-    TextLabel* Label1;         // "Вгород"
+    QPushButton* Button2;        // "Создать"
+    QPushButton* Button1;        // "Соединиться"
+    QPushButton* SpeedButton4;   // "Разъединиться"
+    QPushButton* Button3;        // "посмотреть ip"; shows the own address once pressed
+    LineEdit* Edit1;             // the address to join
+    TextLabel* Label1;           // "Вгород"
+    QPushButton* PracticeButton; // "Тренировка", set apart from the duels with a person
+    QComboBox* StrengthBox;      // "Слабый", "Средний", "Сильный"
 
   protected:
     void FormClose() override;

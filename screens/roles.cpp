@@ -16,4 +16,8 @@ void NoDuelControl::JoinDuel(const std::string&) {
     throw GameError(kNotConnected);
 }
 
+void NoDuelControl::PracticeDuel(StrategyStrength) {
+    throw GameError(kNotConnected);
+}
+
 } // namespace zel

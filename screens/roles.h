@@ -7,6 +7,7 @@
 #include "account/pending.h"
 #include "account/registration.h"
 #include "battle/gamestate.h"
+#include "battle/strategy.h"
 #include "ui/form.h"
 
 #include <QImage>
@@ -60,6 +61,9 @@ class AccountStore {
                        const std::function<void()>& enterTown) = 0;
     // True while a transfer runs: the poll tick's dispatch and the link's events wait for it.
     virtual bool Busy() const { return false; }
+    // True while the connection to the account server that "Соедениться с сервером" opens is
+    // open; the login screen says so.
+    virtual bool ServerOpen() const { return false; }
 };
 
 // The duel link as the arena and the login screen's poll tick see it.
@@ -68,6 +72,9 @@ class DuelControl {
     virtual ~DuelControl() = default;
     virtual void HostDuel() = 0;                           // "Создать"
     virtual void JoinDuel(const std::string& address) = 0; // "Соединиться", the address typed
+    // "Тренировка": hosts as "Создать" does, and a computer opponent of this strength joins
+    // over the loopback link with the player's own profile and deck. Pays and saves nothing.
+    virtual void PracticeDuel(StrategyStrength strength) = 0;
     virtual void CloseDuelLink() = 0;
     virtual QString LocalAddress() = 0; // four decimal numbers joined by dots
     virtual void PollTick() = 0;        // one tick of the 10 ms poll loop
@@ -156,6 +163,7 @@ class NoDuelControl : public DuelControl {
   public:
     void HostDuel() override;
     void JoinDuel(const std::string&) override;
+    void PracticeDuel(StrategyStrength) override;
     void CloseDuelLink() override {}
     QString LocalAddress() override { return QStringLiteral("127.0.0.1"); }
     void PollTick() override {}

@@ -61,6 +61,7 @@ std::string FileBytes(const std::vector<std::string>& lines) {
 struct AccountClient {
     explicit AccountClient(const AccountSettings& settings) : wiring(client.screens, settings) {
         wiring.ShowConnectError = [this](const std::string& text) { connectErrors.push_back(text); };
+        wiring.ShowRegistered = [this](const QString& text) { registeredNotes.push_back(text); };
         client.screens.SetEndProgram([] {});
         client.screens.CreateScreens();
     }
@@ -87,7 +88,16 @@ struct AccountClient {
     test::Client client;
     AccountWiring wiring;
     std::vector<std::string> connectErrors;
+    std::vector<QString> registeredNotes;
 };
+
+// Saves a picture of a screen when ZEL_GRAB_DIR names a folder, for a person to look at.
+void Grab(QWidget* widget, const char* name) {
+    const QByteArray dir = qgetenv("ZEL_GRAB_DIR");
+    if (!dir.isEmpty()) {
+        widget->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name));
+    }
+}
 
 // The server's folder. Removed byte-wise: account names are Windows-1251 file names, which
 // QDir cannot name in a UTF-8 locale.
@@ -113,12 +123,18 @@ class AccountClientTest : public ::testing::Test {
 TEST_F(AccountClientTest, ARegisteredPlayerLogsInToTheTown) {
     AccountClient c(server.Settings());
     const ScreenSet& s = c.client.screens;
+    EXPECT_EQ(s.Form3->ServerState->text(), QStringLiteral("Сервер: нет соединения"));
     s.Form3->BitBtn1->click(); // "Соедениться с сервером"
     EXPECT_TRUE(c.connectErrors.empty());
     EXPECT_EQ(s.Form5->windowTitle(), QStringLiteral("Соеденились с сервером"));
+    EXPECT_EQ(s.Form3->ServerState->text(), QStringLiteral("Сервер: соединение открыто"));
+    Grab(s.Form3.get(), "login-connected.png");
 
     c.Register("Hero_1", "pw", true);
     ASSERT_TRUE(c.client.errors.texts.empty()) << c.client.errors.texts.front();
+    ASSERT_EQ(c.registeredNotes.size(), 1u); // success is told in a box, not only in the title
+    EXPECT_TRUE(c.registeredNotes[0].startsWith(QStringLiteral("Вы зарегистрированы.")));
+    Grab(s.Form5.get(), "registration.png");
     EXPECT_EQ(s.Form5->windowTitle(), QStringLiteral("Вы зарегистрированны"));
     EXPECT_EQ(server.ReadStored("Hero_1pwp.txt"), FileBytes(ProfileLines(StartingProfile())));
     EXPECT_EQ(server.ReadStored("Hero_1pwk.txt"), FileBytes(DeckLines(StartingDeck(PlayerClass::Commander))));
@@ -132,6 +148,7 @@ TEST_F(AccountClientTest, ARegisteredPlayerLogsInToTheTown) {
     server.PutStored("Hero_1pwp.txt", FileBytes(ProfileLines(WithMoney(99))));
     c.Register("Hero_1", "pw");
     EXPECT_EQ(c.client.errors.texts, std::vector<std::string>{kAccountExistsMessage});
+    EXPECT_EQ(c.registeredNotes.size(), 1u);
     EXPECT_EQ(server.ReadStored("Hero_1pwk.txt"), FileBytes(DeckLines(StartingDeck(PlayerClass::Commander))));
     c.client.errors.texts.clear();
 
@@ -146,6 +163,7 @@ TEST_F(AccountClientTest, ARegisteredPlayerLogsInToTheTown) {
 
     s.Form3->BitBtn2->click(); // "Разъедениться"
     EXPECT_EQ(s.Form5->windowTitle(), QStringLiteral("Разъеденились"));
+    EXPECT_EQ(s.Form3->ServerState->text(), QStringLiteral("Сервер: нет соединения"));
 }
 
 TEST_F(AccountClientTest, ANameWithASpaceAndCyrillicLettersLogsIn) {
