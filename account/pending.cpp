@@ -1,6 +1,7 @@
 #include "account/pending.h"
 
 #include "core/error.h"
+#include "core/textfile.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -137,21 +138,7 @@ void WritePendingUploads(const std::vector<PendingUpload>& uploads, const std::s
         content += u.bytes;
         content += '\n';
     }
-    const std::string temp = fileName + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temp.c_str());
-            throw GameError("File access denied");
-        }
-    }
-    if (std::rename(temp.c_str(), fileName.c_str()) != 0) {
-        std::remove(temp.c_str());
-        throw GameError("File access denied");
-    }
+    WriteFileBytes(fileName, content);
 }
 
 void MarkPendingUpload(std::vector<PendingUpload>& uploads, PendingUpload upload) {

@@ -508,21 +508,7 @@ std::string ReadRaw(const std::string& fileName) {
 
 // Replaces a file whole: written aside and renamed over, like every account file.
 void WriteRaw(const std::string& fileName, const std::string& bytes) {
-    const std::string temp = fileName + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temp.c_str());
-            throw GameError("File access denied");
-        }
-    }
-    if (std::rename(temp.c_str(), fileName.c_str()) != 0) {
-        std::remove(temp.c_str());
-        throw GameError("File access denied");
-    }
+    WriteFileBytes(fileName, bytes);
 }
 
 struct RecordFiles {

@@ -44,24 +44,7 @@ void WriteTextLines(const std::string& fileName, const std::vector<std::string>&
         content += line;
         content += "\r\n";
     }
-    const std::string temp = fileName + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            throw GameError("File access denied");
-        }
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temp.c_str());
-            throw GameError("File access denied");
-        }
-    }
-    if (std::rename(temp.c_str(), fileName.c_str()) != 0) {
-        std::remove(temp.c_str());
-        throw GameError("File access denied");
-    }
+    WriteFileBytes(fileName, content);
 }
 
 const std::string& LineReader::Next() {
@@ -116,6 +99,27 @@ int StrToInt(const std::string& text) {
 
 std::string IntToStr(long long value) {
     return std::to_string(value);
+}
+
+void WriteFileBytes(const std::string& fileName, const std::string& bytes) {
+    const std::string temp = fileName + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            throw GameError("File access denied");
+        }
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::remove(temp.c_str());
+            throw GameError("File access denied");
+        }
+    }
+    if (std::rename(temp.c_str(), fileName.c_str()) != 0) {
+        std::remove(temp.c_str());
+        throw GameError("File access denied");
+    }
 }
 
 bool IsBareName(std::string_view name) {

@@ -47,6 +47,10 @@ bool TryStrToInt(std::string_view text, int& value);
 
 std::string IntToStr(long long value);
 
+// Replaces a file with the bytes given, written aside and renamed over so that a failed write
+// never leaves it half-written. Throws GameError("File access denied").
+void WriteFileBytes(const std::string& fileName, const std::string& bytes);
+
 // A name that opens a file of the working directory and nothing else: no "/", "\", ".." and no
 // control character (CR, LF, NUL, any byte below 32). Names that come from a peer, a server or a
 // typed account key are checked with it before they reach a path.

@@ -14,22 +14,12 @@
 #include <QFile>
 #include <QTest>
 
+#include "grain.h"
+
 #include <gtest/gtest.h>
 
 namespace zel {
 namespace {
-
-double Grain(const QImage& image, const QRect& area) {
-    double sum = 0;
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x < area.right(); ++x) {
-            sum += std::abs(qGray(image.pixel(x, y)) - qGray(image.pixel(x + 1, y)));
-            ++n;
-        }
-    }
-    return sum / n;
-}
 
 TEST(SceneOnGlLogin, TexturedWithoutASoundDeviceAndStillOnceTheTownIsEntered) {
     test::WorkingDirectory dir;
@@ -59,7 +49,7 @@ TEST(SceneOnGlLogin, TexturedWithoutASoundDeviceAndStillOnceTheTownIsEntered) {
     QTest::qWait(1500);
     const QImage image = scene->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
     image.save(QStringLiteral("login-scene.png"));
-    EXPECT_GT(Grain(image, QRect(330, 240, 90, 60)), 0.6) << "the backdrop has no texture";
+    EXPECT_GT(test::Grain(image, QRect(330, 240, 90, 60)), 0.6) << "the backdrop has no texture";
 
     // Into the town: the login screen is hidden for good, and its scene stops drawing.
     login.Edit2->SetText("Anna");

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include "grain.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -41,20 +43,6 @@ double ChangedShare(const QImage& a, const QImage& b, const std::function<bool(i
         }
     }
     return inside ? double(changed) / inside : 0;
-}
-
-// How much neighbouring pixels differ on average: a picture's grain, where light and fog
-// alone change smoothly.
-double Grain(const QImage& image, const QRect& area) {
-    double sum = 0;
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x < area.right(); ++x) {
-            sum += std::abs(qGray(image.pixel(x, y)) - qGray(image.pixel(x + 1, y)));
-            ++n;
-        }
-    }
-    return sum / n;
 }
 
 bool InRing(int x, int y) {
@@ -135,8 +123,8 @@ TEST_F(SceneOnGl, PicturesAreOnTheBackdropAndRingOnlyWhenGiven) {
         ASSERT_TRUE(window.Exposed());
         const QImage image = window.Grab(QString::fromLatin1(c.name));
         // A patch of backdrop clear of the labels and the fire, and a stretch of the ring.
-        const double backdrop = Grain(image, QRect(330, 240, 90, 60));
-        const double ring = Grain(image, QRect(kCentre.x() + 222, kCentre.y() - 30, 10, 60));
+        const double backdrop = test::Grain(image, QRect(330, 240, 90, 60));
+        const double ring = test::Grain(image, QRect(kCentre.x() + 222, kCentre.y() - 30, 10, 60));
         std::printf("%s: backdrop grain %.2f, ring grain %.2f\n", c.name, backdrop, ring);
         if (c.textures) {
             EXPECT_GT(backdrop, 0.6) << "the backdrop looks flat";
