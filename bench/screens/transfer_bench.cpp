@@ -26,7 +26,7 @@ constexpr int kAnswerAfterMs = 2000;
 // An HTTP server on the user-interface thread that answers every request after kAnswerAfterMs
 // with a profile of the starting values: its timers run only while that thread's loop runs.
 class SlowServer {
-public:
+  public:
     SlowServer() {
         server_.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
@@ -46,7 +46,7 @@ public:
     }
     std::string Address() const { return "http://127.0.0.1:" + std::to_string(server_.serverPort()) + "/"; }
 
-private:
+  private:
     QTcpServer server_;
 };
 

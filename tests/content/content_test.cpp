@@ -3,6 +3,7 @@
 
 #include "battle/cards.h"
 #include "battle/records.h"
+#include "core/cp1251.h"
 #include "core/textfile.h"
 
 #include <QFont>
@@ -12,8 +13,6 @@
 #include <QString>
 
 #include <gtest/gtest.h>
-
-#include <iconv.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -39,17 +38,7 @@ std::string Bytes(const std::string& path) {
 }
 
 std::string Cp1251(const std::string& utf8) {
-    iconv_t cd = iconv_open("WINDOWS-1251", "UTF-8");
-    std::string in = utf8;
-    std::string out(in.size() + 8, '\0');
-    char* inPtr = in.data();
-    char* outPtr = out.data();
-    std::size_t inLeft = in.size();
-    std::size_t outLeft = out.size();
-    iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-    iconv_close(cd);
-    out.resize(out.size() - outLeft);
-    return out;
+    return Cp1251FromUtf8(utf8);
 }
 
 class ShippedData : public testing::Test {
@@ -194,17 +183,7 @@ TEST_F(ShippedData, CardTextsSayWhatTheNumbersDo) {
 }
 
 QString Display(const std::string& cp1251) {
-    iconv_t cd = iconv_open("UTF-8", "WINDOWS-1251");
-    std::string in = cp1251;
-    std::string out(in.size() * 2 + 8, '\0');
-    char* inPtr = in.data();
-    char* outPtr = out.data();
-    std::size_t inLeft = in.size();
-    std::size_t outLeft = out.size();
-    iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-    iconv_close(cd);
-    out.resize(out.size() - outLeft);
-    return QString::fromUtf8(out);
+    return QString::fromStdString(Utf8FromCp1251(cp1251));
 }
 
 // The captions of a hand card have fixed sizes: heading 140 and description lines 125 pixels

@@ -7,6 +7,7 @@
 // Usage: zelluria-artgen DATA_DIR [--contact-sheet FILE.png]
 
 #include "battle/cards.h"
+#include "core/cp1251.h"
 #include "core/error.h"
 #include "paint.h"
 
@@ -15,8 +16,6 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
-
-#include <iconv.h>
 
 #include <algorithm>
 #include <cmath>
@@ -41,17 +40,7 @@ void Save(const QImage& img, const std::string& name) {
 }
 
 QString FromWindows1251(const std::string& text) {
-    iconv_t cd = iconv_open("UTF-8", "WINDOWS-1251");
-    std::string in = text;
-    std::string out(in.size() * 3 + 4, '\0');
-    char* inPtr = in.data();
-    char* outPtr = out.data();
-    std::size_t inLeft = in.size();
-    std::size_t outLeft = out.size();
-    iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-    iconv_close(cd);
-    out.resize(out.size() - outLeft);
-    return QString::fromUtf8(out);
+    return QString::fromStdString(Utf8FromCp1251(text));
 }
 
 QFont Calligraphic(int pixels, bool bold = false) {

@@ -8,10 +8,9 @@
 
 #include "battle/cards.h"
 #include "battle/records.h"
+#include "core/cp1251.h"
 #include "core/error.h"
 #include "core/textfile.h"
-
-#include <iconv.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -157,24 +156,13 @@ const char* const kWarlordDeck[kDeckSize] = {
     "tipdva2",         "tipdva5",       "tipdva1",       "tipdva6",          "tipdva6",   "MagikMan",
 };
 
+// The card files are Windows-1251; a text the code page cannot hold is a mistake in the table.
 std::string ToWindows1251(const std::string& utf8) {
-    iconv_t cd = iconv_open("WINDOWS-1251", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        throw GameError("iconv cannot convert UTF-8 to WINDOWS-1251");
-    }
-    std::string in = utf8;
-    std::string out(in.size() * 2 + 4, '\0');
-    char* inPtr = in.data();
-    char* outPtr = out.data();
-    std::size_t inLeft = in.size();
-    std::size_t outLeft = out.size();
-    const std::size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-    iconv_close(cd);
-    if (rc == static_cast<std::size_t>(-1)) {
+    const std::string bytes = Cp1251FromUtf8(utf8);
+    if (Utf8FromCp1251(bytes) != utf8) {
         throw GameError("text has no Windows-1251 form: " + utf8);
     }
-    out.resize(out.size() - outLeft);
-    return out;
+    return bytes;
 }
 
 std::string Signed(int v) {
