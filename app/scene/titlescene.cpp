@@ -57,6 +57,11 @@ TitleScene::TitleScene(QWidget* parent) : QOpenGLWidget(parent), renderer_(std::
 }
 
 TitleScene::~TitleScene() {
+    // The base class destroys the context after this body: its notice must not reach a scene
+    // that is no longer one.
+    if (QOpenGLContext* gl = context()) {
+        disconnect(gl, nullptr, this, nullptr);
+    }
     ReleaseGl();
 }
 
