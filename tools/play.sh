@@ -75,6 +75,11 @@ with os.fdopen(fd, "w", encoding="utf-8") as f:
 EOF
 }
 
+# The web engine of the pages screen refuses to start as root unless its sandbox is off.
+if [ "$(id -u)" -eq 0 ]; then
+    export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
+
 if [ "$second" = yes ]; then
     prepare run/second
     cd run/second
