@@ -4,6 +4,7 @@
 // to stand for a silent server and to tell whether anything tried to connect at all.
 
 #include "account/transfer.h"
+#include "testing/loopback.h"
 #include "testing/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -146,15 +147,9 @@ class LocalAccountServer {
 class SilentListener {
   public:
     SilentListener() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
-        ::listen(fd_, 8);
-        socklen_t len = sizeof(addr);
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
+        quint16 port = 0;
+        fd_ = BindLoopback(true, port);
+        port_ = port;
     }
     ~SilentListener() { ::close(fd_); }
     SilentListener(const SilentListener&) = delete;

@@ -6,6 +6,7 @@
 // Available() says why it cannot run otherwise.
 
 #include "account/settings.h"
+#include "testing/loopback.h"
 #include "testing/tempdir.h"
 
 #include <arpa/inet.h>
@@ -31,15 +32,9 @@ namespace zel::test {
 // A loopback port nobody listened on a moment ago. A server started on it may still lose it
 // to another process; the fixture then starts it again on another port.
 inline int UnusedLoopbackPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof(addr);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
+    quint16 port = 0;
+    ::close(BindLoopback(false, port));
+    return port;
 }
 
 inline bool Listening(int port) {

@@ -9,6 +9,7 @@
 #include "account/registration.h"
 #include "account/transfer.h"
 #include "testing/accountserver.h"
+#include "testing/loopback.h"
 #include "testing/textcheck.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 namespace zel {
 namespace {
 
+using test::BindLoopback;
 using test::Crlf;
 using test::ErrorOf;
 using test::LocalAccountServer;
@@ -36,15 +38,9 @@ using test::TempWorkDir;
 class FixedReplyServer {
   public:
     explicit FixedReplyServer(std::string reply) : reply_(std::move(reply)) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
-        ::listen(fd_, 8);
-        socklen_t len = sizeof(addr);
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
+        quint16 port = 0;
+        fd_ = BindLoopback(true, port);
+        port_ = port;
         thread_ = std::thread([this] {
             for (;;) {
                 const int client = ::accept(fd_, nullptr, nullptr);
