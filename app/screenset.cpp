@@ -16,6 +16,8 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QPainter>
+#include <QPixmap>
 
 namespace zel {
 
@@ -59,18 +61,37 @@ void ScreenSet::CreateScreens() {
 namespace {
 
 // The 3D title scene as the login screen knows it.
+// Until its first frame, and for good where OpenGL fails after all, the scene shows the same
+// still picture as a screen without OpenGL.
 class GlTitleView : public TitleScene, public TitleView {
   public:
     explicit GlTitleView(QWidget* parent) : TitleScene(parent) {}
     QWidget* Widget() override { return this; }
-    void SetRingTexture(const QImage& picture) override { TitleScene::SetRingTexture(picture); }
-    void SetBackdrop(const QImage& picture) override { TitleScene::SetBackdrop(picture); }
+    void SetRingTexture(const QImage& picture) override {
+        TitleScene::SetRingTexture(picture);
+        ring_ = QPixmap::fromImage(picture);
+        update();
+    }
+    void SetBackdrop(const QImage& picture) override {
+        TitleScene::SetBackdrop(picture);
+        backdrop_ = QPixmap::fromImage(picture);
+        update();
+    }
+
+  protected:
+    void PaintStill(QPainter& painter) override { PaintTitleStill(painter, rect(), backdrop_, ring_); }
+
+  private:
+    QPixmap backdrop_;
+    QPixmap ring_;
 };
 
 } // namespace
 
 TitleView* ScreenSet::CreateTitleScene(QWidget* parent) {
-    return TitleScene::GlAvailable() ? new GlTitleView(parent) : nullptr;
+    // Whether OpenGL really works is found out at the scene's first frame, after the window
+    // shows: loading the driver is most of a software renderer's start-up time.
+    return TitleScene::PlatformMayHaveGl() ? new GlTitleView(parent) : nullptr;
 }
 
 void ScreenSet::CloseMainForm() {

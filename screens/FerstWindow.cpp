@@ -27,27 +27,33 @@ void TitlePicture::SetRingTexture(const QImage& picture) {
     update();
 }
 
-void TitlePicture::paintEvent(QPaintEvent*) {
-    QPainter p(this);
+void PaintTitleStill(QPainter& p, const QRect& area, const QPixmap& backdrop, const QPixmap& ringTexture) {
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    if (backdrop_.isNull()) {
-        p.fillRect(rect(), QColor(35, 142, 107)); // the scene's fog colour
+    if (backdrop.isNull()) {
+        p.fillRect(area, QColor(35, 142, 107)); // the scene's fog colour
     } else {
-        p.drawPixmap(rect(), backdrop_);
+        p.drawPixmap(area, backdrop);
     }
-    const QRectF outer(48, 48, width() - 96, height() - 96);
+    const QRectF outer(area.left() + 48, area.top() + 48, area.width() - 96, area.height() - 96);
     QPainterPath ring;
     ring.addEllipse(outer);
     ring.addEllipse(outer.adjusted(22, 22, -22, -22));
-    if (ring_.isNull()) {
+    if (ringTexture.isNull()) {
         p.fillPath(ring, QColor(128, 89, 43));
     } else {
-        p.fillPath(ring, QBrush(ring_));
+        p.fillPath(ring, QBrush(ringTexture));
     }
     QFont title = CaptionFont(64, false);
     p.setFont(title);
     p.setPen(QColor(192, 192, 192));
-    p.drawText(QRect(0, 60, width(), 100), Qt::AlignHCenter, QStringLiteral("Orvandus"));
+    p.drawText(QRect(area.left(), area.top() + 60, area.width(), 100), Qt::AlignHCenter, QStringLiteral("Orvandus"));
+    p.restore();
+}
+
+void TitlePicture::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    PaintTitleStill(p, rect(), backdrop_, ring_);
 }
 
 TForm3::TForm3(ScreenContext& screens)

@@ -10,11 +10,17 @@
 
 class QTimer;
 
+class QPainter;
+
 namespace zel {
 
 class LineEdit;
 class PictureBox;
 class TextLabel;
+
+// The title as a still picture: the backdrop and the textured ring under "Orvandus". Either
+// picture may be null (a haze, a brown ring).
+void PaintTitleStill(QPainter& painter, const QRect& area, const QPixmap& backdrop, const QPixmap& ringTexture);
 
 // The title scene where there is no OpenGL: the backdrop and ring textures, painted once loaded.
 class TitlePicture : public QWidget, public TitleView {

@@ -5,7 +5,9 @@
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
+#include <QPainter>
 #include <QSurfaceFormat>
 #include <QTimer>
 
@@ -14,118 +16,174 @@ namespace zel {
 namespace {
 
 QSurfaceFormat SceneFormat() {
-    // Core profile for this view only: the rest of the program (and the web view, which shares
-    // contexts with it) keeps the platform's default format.
     QSurfaceFormat format;
     format.setRenderableType(QSurfaceFormat::OpenGL);
     format.setVersion(3, 3);
     format.setProfile(QSurfaceFormat::CoreProfile);
-    format.setDepthBufferSize(24);
     return format;
 }
 
-bool CoreContextWorks() {
-    QOpenGLContext context;
+// A context of the scene's format made current on an offscreen surface, or the reason why not.
+QString MakeCurrentContext(QOpenGLContext& context, QOffscreenSurface& surface) {
     context.setFormat(SceneFormat());
     if (!context.create()) {
-        qCInfo(lcScene) << "no OpenGL context can be made";
-        return false;
+        return QStringLiteral("no OpenGL context can be made");
     }
-    const auto version = context.format().version();
-    if (version < qMakePair(3, 3)) {
-        qCInfo(lcScene) << "OpenGL" << version << "is too old for the title scene";
-        return false;
+    if (context.format().version() < qMakePair(3, 3)) {
+        return QStringLiteral("OpenGL %1.%2 is too old for the title scene")
+            .arg(context.format().majorVersion())
+            .arg(context.format().minorVersion());
     }
-    QOffscreenSurface surface;
     surface.setFormat(context.format());
     surface.create();
     if (!context.makeCurrent(&surface)) {
-        qCInfo(lcScene) << "the OpenGL context cannot be made current";
-        return false;
+        return QStringLiteral("the OpenGL context cannot be made current");
     }
-    context.doneCurrent();
-    return true;
+    return {};
 }
 
 } // namespace
 
-TitleScene::TitleScene(QWidget* parent) : QOpenGLWidget(parent), renderer_(std::make_unique<TitleSceneRenderer>()) {
-    setFormat(SceneFormat());
+TitleScene::TitleScene(QWidget* parent) : QWidget(parent), renderer_(std::make_unique<TitleSceneRenderer>()) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
     frameTimer_ = new QTimer(this);
     frameTimer_->setInterval(1000 / kFramesPerSecond);
-    connect(frameTimer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(frameTimer_, &QTimer::timeout, this, &TitleScene::DrawFrame);
 }
 
 TitleScene::~TitleScene() {
-    // The base class destroys the context after this body: its notice must not reach a scene
-    // that is no longer one.
-    if (QOpenGLContext* gl = context()) {
-        disconnect(gl, nullptr, this, nullptr);
-    }
     ReleaseGl();
 }
 
-bool TitleScene::GlAvailable() {
+bool TitleScene::PlatformMayHaveGl() {
     const QString platform = QGuiApplication::platformName();
     for (const char* without : {"offscreen", "minimal", "vnc"}) {
         if (platform == QLatin1String(without)) {
             return false;
         }
     }
-    static const bool works = CoreContextWorks();
+    return true;
+}
+
+bool TitleScene::GlAvailable() {
+    if (!PlatformMayHaveGl()) {
+        return false;
+    }
+    static const bool works = [] {
+        QOpenGLContext context;
+        QOffscreenSurface surface;
+        const QString failure = MakeCurrentContext(context, surface);
+        if (!failure.isEmpty()) {
+            qCInfo(lcScene) << failure;
+            return false;
+        }
+        context.doneCurrent();
+        return true;
+    }();
     return works;
 }
 
 void TitleScene::SetRingTexture(const QImage& picture) {
     renderer_->SetRingTexture(picture);
-    update();
 }
 
 void TitleScene::SetBackdrop(const QImage& picture) {
     renderer_->SetBackdrop(picture);
-    update();
 }
 
 double TitleScene::RingAngle() const {
     return renderer_->RingAngle();
 }
 
-void TitleScene::initializeGL() {
-    // A widget moved to another window gets a new context: the old one's objects go first.
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &TitleScene::ReleaseGl, Qt::UniqueConnection);
-    glReady_ = renderer_->Initialize();
-    if (glReady_) {
-        const QSurfaceFormat got = context()->format();
-        qCInfo(lcScene) << "drawing with OpenGL" << got.majorVersion() << got.minorVersion()
-                        << reinterpret_cast<const char*>(context()->functions()->glGetString(GL_RENDERER));
+bool TitleScene::StartGl() {
+    context_ = std::make_unique<QOpenGLContext>();
+    surface_ = std::make_unique<QOffscreenSurface>();
+    QString failure = MakeCurrentContext(*context_, *surface_);
+    if (failure.isEmpty() && !renderer_->Initialize()) {
+        failure = QStringLiteral("the scene cannot be drawn with this OpenGL");
+        context_->doneCurrent();
     }
+    if (!failure.isEmpty()) {
+        qCInfo(lcScene) << failure << "- the still title picture stays";
+        surface_.reset();
+        context_.reset();
+        return false;
+    }
+    qCInfo(lcScene) << "drawing with OpenGL" << context_->format().majorVersion() << context_->format().minorVersion()
+                    << reinterpret_cast<const char*>(context_->functions()->glGetString(GL_RENDERER));
+    context_->doneCurrent();
+    return true;
+}
+
+void TitleScene::DrawFrame() {
+    if (!isVisible()) {
+        return;
+    }
+    if (!glReady_ && !glFailed_) {
+        glReady_ = StartGl();
+        glFailed_ = !glReady_;
+    }
+    if (!glReady_) {
+        frameTimer_->stop();
+        update();
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (pixels.isEmpty() || !context_->makeCurrent(surface_.get())) {
+        return;
+    }
+    if (!target_ || target_->size() != pixels) {
+        target_ = std::make_unique<QOpenGLFramebufferObject>(pixels, QOpenGLFramebufferObject::Depth);
+    }
+    target_->bind();
+    // The clock, not the frame count, moves the scene: 5 degrees of ring a second at any rate.
+    const double seconds = clock_.isValid() ? static_cast<double>(clock_.nsecsElapsed()) / 1e9 : 0.0;
+    clock_.start();
+    renderer_->Advance(seconds);
+    renderer_->Render(pixels.width(), pixels.height(), static_cast<float>(ratio));
+    frame_ = target_->toImage();
+    frame_.setDevicePixelRatio(ratio);
+    target_->release();
+    context_->doneCurrent();
+    ++framesDrawn_;
+    update();
 }
 
 void TitleScene::ReleaseGl() {
     if (!glReady_) {
         return;
     }
-    makeCurrent();
-    renderer_->Release();
-    doneCurrent();
+    if (context_->makeCurrent(surface_.get())) {
+        target_.reset();
+        renderer_->Release();
+        context_->doneCurrent();
+    }
     glReady_ = false;
 }
 
-void TitleScene::paintGL() {
-    if (!glReady_) {
-        return;
+void TitleScene::PaintStill(QPainter& painter) {
+    painter.fillRect(rect(), QColor(35, 142, 107)); // the scene's haze
+}
+
+void TitleScene::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (frame_.isNull()) {
+        PaintStill(painter);
+        // The first frame, and OpenGL's start (the slow part), come once the window shows.
+        if (!glReady_ && !glFailed_) {
+            QTimer::singleShot(0, this, &TitleScene::DrawFrame);
+        }
+    } else {
+        painter.drawImage(QPoint(0, 0), frame_);
     }
-    // The clock, not the frame count, moves the scene: 5 degrees of ring a second at any rate.
-    const double seconds = clock_.isValid() ? clock_.nsecsElapsed() / 1e9 : 0.0;
-    clock_.start();
-    renderer_->Advance(seconds);
-    const qreal ratio = devicePixelRatioF();
-    renderer_->Render(static_cast<int>(width() * ratio), static_cast<int>(height() * ratio), static_cast<float>(ratio));
-    ++framesDrawn_;
 }
 
 void TitleScene::showEvent(QShowEvent* event) {
-    QOpenGLWidget::showEvent(event);
+    QWidget::showEvent(event);
+    if (glFailed_) {
+        return;
+    }
     // Time spent hidden does not count: the scene goes on where it stopped.
     clock_.invalidate();
     frameTimer_->start();
@@ -133,7 +191,7 @@ void TitleScene::showEvent(QShowEvent* event) {
 
 void TitleScene::hideEvent(QHideEvent* event) {
     frameTimer_->stop();
-    QOpenGLWidget::hideEvent(event);
+    QWidget::hideEvent(event);
 }
 
 } // namespace zel

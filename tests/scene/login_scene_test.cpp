@@ -46,8 +46,13 @@ TEST(SceneOnGlLogin, TexturedWithoutASoundDeviceAndStillOnceTheTownIsEntered) {
     auto* scene = dynamic_cast<TitleScene*>(login.Scene->Widget());
     ASSERT_NE(scene, nullptr) << "the login screen has no 3D scene under X";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&login));
+    // From the first moment the window shows, before OpenGL has started or not, the title
+    // stands there with its pictures: never an empty haze.
+    EXPECT_GT(test::Grain(scene->grab().toImage(), QRect(330, 240, 90, 60)), 0.6) << "no textured title at once";
     QTest::qWait(1500);
-    const QImage image = scene->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    EXPECT_FALSE(scene->GlFailed());
+    EXPECT_GT(scene->FramesDrawn(), 0);
+    const QImage image = scene->Frame().convertToFormat(QImage::Format_RGB32);
     image.save(QStringLiteral("login-scene.png"));
     EXPECT_GT(test::Grain(image, QRect(330, 240, 90, 60)), 0.6) << "the backdrop has no texture";
 

@@ -76,7 +76,7 @@ class SceneWindow {
     TitleScene* Scene() { return scene_; }
     QWidget& Window() { return window_; }
     QImage Grab(const QString& name) {
-        QImage image = scene_->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+        QImage image = scene_->Frame().convertToFormat(QImage::Format_RGB32);
         image.save(name + QStringLiteral(".png"));
         return image;
     }

@@ -1,0 +1,37 @@
+#include "app/client.h"
+
+#include "app/logfile.h"
+#include "core/random.h"
+
+#include <QCoreApplication>
+
+namespace zel {
+
+namespace {
+
+// Runs before any member: the log must catch what the wirings say while they are made.
+GameState SeededGame() {
+    InstallLogFile(QStringLiteral("zelluria.log"));
+    PrepareApplication();
+    GameState game;
+    SeedFromClock(game.Rng); // the one seeding of the client's one generator
+    return game;
+}
+
+} // namespace
+
+void Client::PrepareProcess() {
+    // The web engine and the title scene share GL contexts; Qt wants that said before it starts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+Client::Client()
+    : game_(SeededGame()), screens_(game_, errors_), account_(screens_),
+      duel_(screens_, DuelPortSetting(QStringLiteral("zelluria.ini"))), pages_(screens_, account_.Session().Settings()),
+      music_(screens_, SoundFontSetting(QStringLiteral("zelluria.ini"))) {}
+
+void Client::Start() {
+    screens_.CreateScreens();
+}
+
+} // namespace zel
