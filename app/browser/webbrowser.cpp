@@ -1,10 +1,10 @@
 #include "app/browser/webbrowser.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLibrary>
 #include <QVBoxLayout>
-#include <QWebEngineLoadingInfo>
-#include <QWebEnginePage>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 Q_LOGGING_CATEGORY(lcPages, "zel.pages")
 
@@ -62,6 +62,33 @@ QString MessagePage(const QUrl& url, const QString& reason) {
         .arg(address, reason.toHtmlEscaped());
 }
 
+// Beside the program first (where it is installed with it), then where this build made it.
+CreatePageViewFunction LoadEngineModule(QString& failure) {
+    static CreatePageViewFunction create = nullptr;
+    static QString lastFailure;
+    if (create != nullptr) {
+        return create;
+    }
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/libzelluria-pages.so");
+    for (const QString& path : {beside, QStringLiteral(ZEL_PAGES_MODULE)}) {
+        if (!QFileInfo::exists(path)) {
+            continue;
+        }
+        QLibrary module(path);
+        // Never unloaded: the views it made live until the program ends.
+        if (module.load()) {
+            create = reinterpret_cast<CreatePageViewFunction>(module.resolve(kCreatePageViewSymbol));
+            if (create != nullptr) {
+                qCInfo(lcPages) << "web engine module loaded from" << path;
+                return create;
+            }
+        }
+        lastFailure = module.errorString();
+    }
+    failure = lastFailure.isEmpty() ? QStringLiteral("модуль веб-страниц libzelluria-pages.so не найден") : lastFailure;
+    return nullptr;
+}
+
 } // namespace
 
 WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent) {
@@ -70,23 +97,40 @@ WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent) {
     layout->setSpacing(0);
 }
 
-WebBrowser::~WebBrowser() = default;
+WebBrowser::~WebBrowser() {
+    // The view goes before this panel stops being one: it reports to the panel.
+    if (view_) {
+        delete view_->Widget();
+    }
+}
 
-void WebBrowser::CreateView() {
-    view_ = new QWebEngineView(this);
-    // Our own message page stands in for the engine's error page.
-    view_->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    layout()->addWidget(view_);
-    connect(view_->page(), &QWebEnginePage::loadingChanged, this, &WebBrowser::OnLoadingChanged);
+bool WebBrowser::CreateView() {
+    if (engineMissing_) {
+        return false;
+    }
+    QString failure;
+    const CreatePageViewFunction create = LoadEngineModule(failure);
+    if (create == nullptr) {
+        engineMissing_ = true;
+        qCWarning(lcPages) << "no web engine:" << failure;
+        auto* message = new QLabel(QStringLiteral("Веб-страницы недоступны: %1").arg(failure), this);
+        message->setWordWrap(true);
+        message->setAlignment(Qt::AlignCenter);
+        layout()->addWidget(message);
+        return false;
+    }
+    view_.reset(create(this, [this](const PageLoad& load) { OnLoadingChanged(load); }));
+    layout()->addWidget(view_->Widget());
     qCInfo(lcPages) << "web engine created";
+    return true;
 }
 
 void WebBrowser::Navigate(const QString& address) {
     address_ = address;
     url_ = QUrl::fromUserInput(address.trimmed());
     qCInfo(lcPages) << "navigate" << address;
-    if (view_ == nullptr) {
-        CreateView();
+    if (view_ == nullptr && !CreateView()) {
+        return;
     }
     stopRequested_ = false;
     showingMessage_ = false;
@@ -94,7 +138,7 @@ void WebBrowser::Navigate(const QString& address) {
         ShowUnreachable(url_.isEmpty() ? QUrl(address) : url_, QStringLiteral("адрес не задан или неверен"));
         return;
     }
-    view_->load(url_);
+    view_->Load(url_);
 }
 
 void WebBrowser::Reload() {
@@ -106,12 +150,12 @@ void WebBrowser::Reload() {
         qCInfo(lcPages) << "retry" << failedUrl_.toDisplayString();
         showingMessage_ = false;
         stopRequested_ = false;
-        view_->load(failedUrl_);
+        view_->Load(failedUrl_);
         return;
     }
-    qCInfo(lcPages) << "reload" << view_->url().toDisplayString();
+    qCInfo(lcPages) << "reload" << view_->Url().toDisplayString();
     stopRequested_ = false;
-    view_->reload();
+    view_->Reload();
 }
 
 void WebBrowser::Stop() {
@@ -120,46 +164,42 @@ void WebBrowser::Stop() {
     }
     qCInfo(lcPages) << "stop" << url_.toDisplayString();
     stopRequested_ = true;
-    view_->stop();
+    view_->Stop();
     SetLoading(false);
 }
 
-void WebBrowser::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
-    // The message page itself is loaded from a data address: its own events mean nothing here.
-    if (info.url().scheme() == QStringLiteral("data")) {
-        return;
-    }
-    switch (info.status()) {
-    case QWebEngineLoadingInfo::LoadStartedStatus:
+void WebBrowser::OnLoadingChanged(const PageLoad& load) {
+    switch (load.status) {
+    case PageLoad::Status::Started:
         // Also a link or a form followed inside the page: a new load, whatever was stopped before.
         stopRequested_ = false;
         SetLoading(true);
         break;
-    case QWebEngineLoadingInfo::LoadSucceededStatus:
-        qCInfo(lcPages) << "loaded" << info.url().toDisplayString();
+    case PageLoad::Status::Succeeded:
+        qCInfo(lcPages) << "loaded" << load.url.toDisplayString();
         SetLoading(false);
         break;
-    case QWebEngineLoadingInfo::LoadStoppedStatus:
+    case PageLoad::Status::Stopped:
         if (stopRequested_) {
             SetLoading(false);
         }
         break;
-    case QWebEngineLoadingInfo::LoadFailedStatus:
-        if (info.errorCode() == kAbortedErrorCode) {
+    case PageLoad::Status::Failed:
+        if (load.errorCode == kAbortedErrorCode) {
             // Cut short by Stop or by a newer navigation, which has its own events.
             if (stopRequested_) {
                 SetLoading(false);
             }
             break;
         }
-        qCWarning(lcPages) << "cannot load" << info.url().toDisplayString() << "reason:" << info.errorString() << "code"
-                           << info.errorCode() << "domain" << info.errorDomain();
-        if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
+        qCWarning(lcPages) << "cannot load" << load.url.toDisplayString() << "reason:" << load.errorText << "code"
+                           << load.errorCode;
+        if (load.httpStatus) {
             // The server answered: its own error page says more than ours would.
             SetLoading(false);
             break;
         }
-        ShowUnreachable(info.url().isEmpty() ? url_ : info.url(), ReasonText(info.errorCode(), info.errorString()));
+        ShowUnreachable(load.url.isEmpty() ? url_ : load.url, ReasonText(load.errorCode, load.errorText));
         break;
     }
 }
@@ -167,7 +207,7 @@ void WebBrowser::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
 void WebBrowser::ShowUnreachable(const QUrl& url, const QString& reason) {
     showingMessage_ = true;
     failedUrl_ = url;
-    view_->setHtml(MessagePage(url, reason));
+    view_->ShowHtml(MessagePage(url, reason));
     SetLoading(false);
 }
 

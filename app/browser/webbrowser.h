@@ -1,17 +1,19 @@
 #pragma once
 // The web pages screen's browser panel: shows one web page, with navigate, reload and stop.
 // The web engine behind it is heavy (tens of megabytes and about half a second to start), so the
-// panel creates it at the first Navigate, never at start-up. A page that cannot be reached is
+// panel loads its module and creates it at the first Navigate, never at start-up; without the
+// module the panel says so in Russian. A page that cannot be reached is
 // replaced by a Russian message page naming its address, never left as a blank panel. The page
 // stays as it is while the panel is hidden. Screen layout and captions are the screen's business.
+
+#include "app/browser/pageview.h"
 
 #include <QLoggingCategory>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
 
-class QWebEngineLoadingInfo;
-class QWebEngineView;
+#include <memory>
 
 Q_DECLARE_LOGGING_CATEGORY(lcPages)
 
@@ -42,12 +44,13 @@ class WebBrowser : public QWidget {
     void loadingChanged(bool loading);
 
   private:
-    void CreateView();
-    void OnLoadingChanged(const QWebEngineLoadingInfo& info);
+    bool CreateView();
+    void OnLoadingChanged(const PageLoad& load);
     void ShowUnreachable(const QUrl& url, const QString& reason);
     void SetLoading(bool loading);
 
-    QWebEngineView* view_ = nullptr; // owned through Qt parenting, made on first use
+    std::unique_ptr<PageView> view_; // made on first use; its widget is a child of this panel
+    bool engineMissing_ = false;
     QString address_;
     QUrl url_;
     QUrl failedUrl_; // what the message page stands for: Reload tries it again
