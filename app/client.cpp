@@ -3,8 +3,6 @@
 #include "app/logfile.h"
 #include "core/random.h"
 
-#include <QCoreApplication>
-
 namespace zel {
 
 namespace {
@@ -19,11 +17,6 @@ GameState SeededGame() {
 }
 
 } // namespace
-
-void Client::PrepareProcess() {
-    // The web engine and the title scene share GL contexts; Qt wants that said before it starts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-}
 
 Client::Client()
     : game_(SeededGame()), screens_(game_, errors_), account_(screens_),

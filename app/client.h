@@ -15,9 +15,6 @@ namespace zel {
 
 class Client {
   public:
-    // What must be said before the application object exists.
-    static void PrepareProcess();
-
     // Needs the application object; logs to "zelluria.log" and reads "zelluria.ini" in the
     // working directory. The screens exist after Start.
     Client();

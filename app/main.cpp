@@ -7,7 +7,6 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    zel::Client::PrepareProcess();
     QApplication app(argc, argv);
     zel::Client client;
     client.Start();

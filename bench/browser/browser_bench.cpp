@@ -82,7 +82,6 @@ int RunChild(int argc, char** argv, const char* address) {
     if (::geteuid() == 0) {
         setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     }
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     WebBrowser browser;
     browser.resize(1020, 664);

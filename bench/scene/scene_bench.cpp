@@ -122,7 +122,6 @@ BENCHMARK(BM_IdleSceneCpu)
 } // namespace zel
 
 int main(int argc, char** argv) {
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QFont::insertSubstitution(QStringLiteral("Monotype Corsiva"), QStringLiteral("Z003"));
     benchmark::Initialize(&argc, argv);

@@ -237,7 +237,6 @@ int main(int argc, char** argv) {
     for (const auto& [flag, child] :
          {std::pair{"--startup-child", &zel::StartupChild}, std::pair{"--idle-child", &zel::IdleChild}}) {
         if (argc > 1 && std::strcmp(argv[1], flag) == 0) {
-            zel::Client::PrepareProcess();
             QApplication app(argc, argv);
             return child();
         }

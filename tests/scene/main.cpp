@@ -1,4 +1,4 @@
-// The scene tests run a real OpenGL widget: under Xvfb with Mesa's software renderer here
+// The scene tests draw with real OpenGL: under Xvfb with Mesa's software renderer here
 // (CTest wraps them in xvfb-run), on a GPU anywhere else. Set up as the program sets itself up.
 
 #include <QApplication>
@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QFont::insertSubstitution(QStringLiteral("Monotype Corsiva"), QStringLiteral("Z003"));
     ::testing::InitGoogleTest(&argc, argv);
