@@ -5,13 +5,19 @@
 #include "screens/FerstWindow.h"
 #include "screens/Unit1.h"
 #include "screens/gorod.h"
+#include "screens/registr.h"
 #include "ui/controls.h"
 #include "ui/picture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
 
 #include <unistd.h>
 
@@ -71,6 +77,43 @@ TEST_F(GameData, EveryScreenAndEveryCardPanelLoadsFromTheShippedData) {
                               .arg(QString::fromLatin1(form->metaObject()->className()).mid(5)));
     }
     EXPECT_TRUE(c.errors.texts.empty()) << c.errors.texts.front();
+}
+
+// The registration screen's captions, in the calligraphic face of the other screens, end
+// before the fields they name, and its choices and note fit their places.
+TEST_F(GameData, RegistrationCaptionsEndBeforeTheirFields) {
+    test::Client c;
+    test::StubAccount(c);
+    c.screens.CreateScreens();
+    EXPECT_TRUE(c.errors.texts.empty()) << c.errors.texts.front();
+    TForm5& form = *c.screens.Form5;
+    form.grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/registration.png"));
+    const auto caption = [&](const char* text) -> const TextLabel* {
+        for (const TextLabel* label : form.findChildren<TextLabel*>()) {
+            if (label->text() == QString::fromUtf8(text)) {
+                return label;
+            }
+        }
+        return nullptr;
+    };
+    const std::pair<const char*, const LineEdit*> pairs[] = {
+        {"Имя", form.Edit1}, {"Фамилия", form.Edit2}, {"Мыло", form.Edit3},
+        {"Ник", form.Edit4}, {"Пароль", form.Edit5},  {"Ещё раз пароль", form.Edit6},
+    };
+    for (const auto& [text, field] : pairs) {
+        SCOPED_TRACE(text);
+        const TextLabel* label = caption(text);
+        ASSERT_NE(label, nullptr);
+        EXPECT_LT(label->x() + QFontMetrics(label->font()).horizontalAdvance(label->text()), field->x());
+    }
+    for (const QRadioButton* choice : {form.RadioButton1, form.RadioButton2}) {
+        SCOPED_TRACE(choice->text().toStdString());
+        const int visible = std::min(choice->width(), form.width() - choice->x());
+        EXPECT_LE(choice->sizeHint().width(), visible);
+    }
+    const TextLabel* note = caption("Для регистрации вы должны находиться в инете");
+    ASSERT_NE(note, nullptr);
+    EXPECT_LE(QFontMetrics(note->font()).horizontalAdvance(note->text()), note->width());
 }
 
 // Every figure of the resource panel, at its widest and for a negative, lies on its cell's

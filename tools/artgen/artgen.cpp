@@ -1,6 +1,7 @@
 // zelluria-artgen: draws every picture the client loads - card illustrations and frames, the
 // battle field and towers, the resource panel, the screen frame, the login textures, the
-// music switch, the player's portrait and the town map with its icons - into the data folder.
+// registration window's parchment, the music switch, the player's portrait and the town map
+// with its icons - into the data folder.
 // The card pictures follow the card files: each illustration shows what its card does.
 // Everything is drawn from fixed seeds, so a run gives the same pictures every time.
 //
@@ -615,6 +616,20 @@ void LoginPicture() {
     Save(img, "ferstwin.bmp");
 }
 
+// The registration window is too small for the stone frame of the town screens: the same
+// parchment with a thin dark edge, and a pale band under the note on its lower line.
+void RegistrationPicture() {
+    QImage img = NewImage(253, 236, Qt::black);
+    PaintParchment(img, 253, QColor(214, 190, 140));
+    QPainter p(&img);
+    p.fillRect(QRect(0, 192, 253, 13), QColor(245, 235, 205, 200));
+    p.setPen(QColor(90, 60, 30));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRect(0, 0, 252, 235));
+    p.end();
+    Save(img, "registr.bmp");
+}
+
 void Textures() {
     QImage stone = NewImage(256, 256, Qt::black);
     PaintStone(stone, stone.rect(), 256, QColor(128, 128, 124), 32);
@@ -915,6 +930,7 @@ int Run(const std::string& dir, const std::string& sheet) {
     FrameCorners();
     Background();
     LoginPicture();
+    RegistrationPicture();
     Textures();
     MusicSwitch(true);
     MusicSwitch(false);
