@@ -5,6 +5,8 @@
 #include "ui/controls.h"
 #include "ui/frame.h"
 
+#include <QFrame>
+
 #include <algorithm>
 #include <limits>
 
@@ -18,10 +20,22 @@ TForm8::TForm8(ScreenContext& screens)
     const QFont bold = CaptionFont(15, true);
     SpinEdit1 = new SpinEdit(this, 56, 128, 121, 27, 1, kMaxBet, 10);
     SpinEdit2 = new SpinEdit(this, 224, 128, 121, 27, 1, kMaxBet, 10);
-    for (auto* spin : {SpinEdit1, SpinEdit2}) {
+    // The bet fields lie on the parchment: a pale plate with a brown rim under each keeps the
+    // figures readable in the brown of the captions.
+    for (std::size_t i = 0; i < BetPlates.size(); ++i) {
+        SpinEdit* spin = i == 0 ? SpinEdit1 : SpinEdit2;
+        auto* plate = new QFrame(this);
+        plate->setGeometry(
+            spin->geometry().adjusted(-kBetPlateMargin, -kBetPlateMargin, kBetPlateMargin, kBetPlateMargin));
+        plate->setStyleSheet(QStringLiteral("background: rgb(245, 235, 205); border: %1px solid rgb(128, 64, 64); "
+                                            "border-radius: 5px;")
+                                 .arg(kBetPlateRim));
+        plate->stackUnder(spin);
+        BetPlates[i] = plate;
         spin->setFont(font);
         spin->setFrame(false);
-        SetBackgroundColour(spin, brown);
+        SetBackgroundColour(spin, QColor(245, 235, 205));
+        SetTextColour(spin, brown);
     }
     Label4 = MakeLabel(this, 192, 72, QString(), font, brown);
     Label3 = MakeLabel(this, 136, 88, QStringLiteral("Шанс 1:%1").arg(kLotteryOdds), font, brown);

@@ -10,6 +10,7 @@
 #include "ui/picture.h"
 #include "ui/text.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -126,7 +127,13 @@ constexpr int kCostOvalCentreX = 30;
 constexpr int kCostOvalCentreY = 126;
 constexpr int kCostOvalStep = 46;
 constexpr int kCostFigurePixels = 26;
-constexpr int kCellFigurePixels = 14;
+
+QFont CellFigureFont() {
+    QFont font(QStringLiteral("DejaVu Sans Condensed"));
+    font.setPixelSize(11);
+    font.setBold(true);
+    return font;
+}
 
 const QString kFlatButtonStyle = QStringLiteral(
     "QPushButton { color: rgb(250, 240, 210); background: rgba(40, 25, 10, 170); border: none; border-radius: 3px; }"
@@ -268,11 +275,21 @@ TForm1::TForm1(ScreenContext& screens)
         Cell& cell = Cells[i];
         cell.area = Picture(this, at.area.x(), at.area.y(), at.area.width(), at.area.height(), false);
         cell.area->SetHint(QString::fromUtf8(at.hint));
-        cell.growth = new TextLabel(this, at.growthAt.x(), at.growthAt.y(), QString::fromLatin1(kPlaceholders[i % 3]));
-        cell.value = new TextLabel(this, at.valueAt.x(), at.valueAt.y(), QString::fromLatin1(kPlaceholders[i % 3]));
-        // Small enough that both figures stay inside the cell's plate, clear of its border.
-        cell.growth->setFont(CaptionFont(kCellFigurePixels, true));
-        cell.value->setFont(CaptionFont(kCellFigurePixels, true));
+        // Each figure is centred across its cell, whichever side of the cell its place is on, in
+        // a narrow sans serif whose digits stand high in the line: a 3-digit or negative figure
+        // then keeps a clear margin of plate on every side, even at the lowest places.
+        const QFont figureFont = CellFigureFont();
+        const int lineHeight = QFontMetrics(figureFont).height();
+        const auto figure = [&](const QPoint& place) {
+            const int width = 2 * at.area.x() + at.area.width() - 2 * place.x();
+            auto* label =
+                new TextLabel(this, place.x(), place.y(), QString::fromLatin1(kPlaceholders[i % 3]), width, lineHeight);
+            label->setFont(figureFont);
+            label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+            return label;
+        };
+        cell.growth = figure(at.growthAt);
+        cell.value = figure(at.valueAt);
         SetTextColour(cell.growth, kGrowthColour);
         SetTextColour(cell.value, Qt::black);
         // The figures let the pointer through to the cell, whose hint then shows.

@@ -12,6 +12,7 @@ class QRadioButton;
 namespace zel {
 
 class LineEdit;
+class PictureBox;
 class TextLabel;
 
 class TForm5 : public Screen {
@@ -19,7 +20,10 @@ class TForm5 : public Screen {
   public:
     explicit TForm5(ScreenContext& screens);
 
+    void FormCreate();
     void Button1Click(); // "Регистрация"
+
+    PictureBox* Image1; // the parchment behind the fields
 
     LineEdit* Edit1;            // first name
     LineEdit* Edit2;            // surname

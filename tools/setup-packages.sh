@@ -6,7 +6,7 @@ packages=(
     qt6-base-dev qt6-image-formats-plugins libqt6opengl6-dev qt6-webengine-dev
     libcurl4-openssl-dev libfluidsynth-dev timgm6mb-soundfont
     libgtest-dev libgmock-dev libbenchmark-dev
-    python3-pyftpdlib xvfb xauth libgl1-mesa-dri fonts-urw-base35
+    python3-pyftpdlib xvfb xauth libgl1-mesa-dri fonts-urw-base35 fonts-dejavu-core
     clang vsftpd nginx-light
     pulseaudio pulseaudio-utils sox
 )

@@ -221,7 +221,7 @@ const std::map<std::string, std::pair<int, int>> kScreenPictures = {
     {"XINGPL.bmp", {32, 32}},      {"XINGPL1.bmp", {32, 32}},       {"foto1.bmp", {98, 98}},
     {"gorod.bmp", {616, 480}},     {"ikona_shkola.bmp", {32, 32}},  {"ikona_kazino.bmp", {32, 32}},
     {"ikona_arena.bmp", {32, 32}}, {"ikona_magazin.bmp", {32, 32}}, {"ikona_chat.bmp", {32, 32}},
-    {"ikona_opcii.bmp", {32, 32}},
+    {"ikona_opcii.bmp", {32, 32}}, {"registr.bmp", {253, 236}},
 };
 
 TEST_F(ShippedData, EveryPictureIsPresentDecodableAndOfItsSize) {

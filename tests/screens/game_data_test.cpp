@@ -5,11 +5,19 @@
 #include "screens/FerstWindow.h"
 #include "screens/Unit1.h"
 #include "screens/gorod.h"
+#include "screens/registr.h"
+#include "ui/controls.h"
+#include "ui/picture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
 
 #include <unistd.h>
 
@@ -69,6 +77,98 @@ TEST_F(GameData, EveryScreenAndEveryCardPanelLoadsFromTheShippedData) {
                               .arg(QString::fromLatin1(form->metaObject()->className()).mid(5)));
     }
     EXPECT_TRUE(c.errors.texts.empty()) << c.errors.texts.front();
+}
+
+// The registration screen's captions, in the calligraphic face of the other screens, end
+// before the fields they name, and its choices and note fit their places.
+TEST_F(GameData, RegistrationCaptionsEndBeforeTheirFields) {
+    test::Client c;
+    test::StubAccount(c);
+    c.screens.CreateScreens();
+    EXPECT_TRUE(c.errors.texts.empty()) << c.errors.texts.front();
+    TForm5& form = *c.screens.Form5;
+    form.grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/registration.png"));
+    const auto caption = [&](const char* text) -> const TextLabel* {
+        for (const TextLabel* label : form.findChildren<TextLabel*>()) {
+            if (label->text() == QString::fromUtf8(text)) {
+                return label;
+            }
+        }
+        return nullptr;
+    };
+    const std::pair<const char*, const LineEdit*> pairs[] = {
+        {"Имя", form.Edit1}, {"Фамилия", form.Edit2}, {"Мыло", form.Edit3},
+        {"Ник", form.Edit4}, {"Пароль", form.Edit5},  {"Ещё раз пароль", form.Edit6},
+    };
+    for (const auto& [text, field] : pairs) {
+        SCOPED_TRACE(text);
+        const TextLabel* label = caption(text);
+        ASSERT_NE(label, nullptr);
+        EXPECT_LT(label->x() + QFontMetrics(label->font()).horizontalAdvance(label->text()), field->x());
+    }
+    for (const QRadioButton* choice : {form.RadioButton1, form.RadioButton2}) {
+        SCOPED_TRACE(choice->text().toStdString());
+        const int visible = std::min(choice->width(), form.width() - choice->x());
+        EXPECT_LE(choice->sizeHint().width(), visible);
+    }
+    const TextLabel* note = caption("Для регистрации вы должны находиться в инете");
+    ASSERT_NE(note, nullptr);
+    EXPECT_LE(QFontMetrics(note->font()).horizontalAdvance(note->text()), note->width());
+}
+
+// Every figure of the resource panel, at its widest and for a negative, lies on its cell's
+// plate in the shipped picture with a clear margin: no stroke of it reaches the plate's rim or
+// the cell's border.
+TEST_F(GameData, ResourceFiguresKeepAClearMarginOnTheirCellsPlates) {
+    test::Client c;
+    test::StubAccount(c);
+    c.screens.CreateScreens();
+    LoadCardTexts(c.game.CardTexts);
+    for (std::size_t i = 0; i < c.game.Deck.size(); ++i) {
+        c.game.Deck[i] = c.game.CardCatalogue[i].Name;
+    }
+    StartBattle(c.game);
+    TForm1& form = *c.screens.Form1;
+    const QImage panel = form.Image38->Picture().toImage();
+    const QColor plate(245, 235, 205);
+    constexpr int kMargin = 2;
+    for (int value : {999, -99, -999, 8}) {
+        SCOPED_TRACE(value);
+        for (int k = 0; k < TFighterStats::kCount; ++k) {
+            c.game.PlayerStats[k] = value;
+        }
+        form.Handle([&] { form.RedrawBattle(); });
+        form.grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/battle-figures%1.png").arg(value));
+        for (std::size_t i = 0; i < form.Cells.size(); ++i) {
+            for (TextLabel* figure : {form.Cells[i].growth, form.Cells[i].value}) {
+                SCOPED_TRACE(i);
+                ASSERT_EQ(figure->text(), QString::number(value));
+                // The figure's strokes alone, on a transparent ground.
+                QImage strokes(figure->size(), QImage::Format_ARGB32_Premultiplied);
+                strokes.fill(Qt::transparent);
+                figure->render(&strokes, QPoint(), QRegion(), QWidget::DrawChildren);
+                QRect ink;
+                for (int y = 0; y < strokes.height(); ++y) {
+                    for (int x = 0; x < strokes.width(); ++x) {
+                        if (qAlpha(strokes.pixel(x, y)) != 0) {
+                            ink |= QRect(x, y, 1, 1);
+                        }
+                    }
+                }
+                ASSERT_FALSE(ink.isEmpty());
+                const QRect onPanel =
+                    ink.translated(figure->pos() - form.Image38->pos()).adjusted(-kMargin, -kMargin, kMargin, kMargin);
+                int off = 0;
+                for (int y = onPanel.top(); y <= onPanel.bottom(); ++y) {
+                    for (int x = onPanel.left(); x <= onPanel.right(); ++x) {
+                        off += panel.pixelColor(x, y) != plate ? 1 : 0;
+                    }
+                }
+                EXPECT_EQ(off, 0) << "ink and margin at " << onPanel.x() << "," << onPanel.y() << " " << onPanel.width()
+                                  << "x" << onPanel.height();
+            }
+        }
+    }
 }
 
 } // namespace

@@ -59,6 +59,7 @@ void WriteFixtures() {
     for (const auto& p : pictures) {
         WritePicture(p.name, p.w, p.h, p.colour);
     }
+    WritePicture("registr.bmp", 253, 236, QColor(214, 190, 140));
     std::vector<std::string> definitions;
     std::vector<std::string> texts;
     std::vector<std::string> shop;

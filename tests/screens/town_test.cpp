@@ -6,6 +6,10 @@
 #include "screens/home.h"
 #include "ui/controls.h"
 
+#include <QFontMetrics>
+#include <QFrame>
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 namespace zel {
@@ -84,6 +88,31 @@ TEST_F(Town, CasinoFirstGameWinsTenTimesTheBetOrLosesIt) {
         ASSERT_TRUE(c.game.Profile.Money == 250 || c.game.Profile.Money == 140) << c.game.Profile.Money;
     }
     EXPECT_TRUE(won && lost);
+}
+
+// Each bet field lies on its own plate: the typed figures, up to the largest bet, stay inside
+// the plate's rim, and the rim shows on the parchment around the field.
+TEST_F(Town, CasinoBetFieldsSitOnPlatesThatHoldTheLargestBet) {
+    TForm8& casino = *c.screens.Form8;
+    casino.show();
+    const QImage shot = casino.grab().toImage();
+    shot.save(QStringLiteral(QT_TESTCASE_BUILDDIR "/casino.png"));
+    const SpinEdit* spins[] = {casino.SpinEdit1, casino.SpinEdit2};
+    for (std::size_t i = 0; i < casino.BetPlates.size(); ++i) {
+        SCOPED_TRACE(i);
+        const SpinEdit& spin = *spins[i];
+        spin.Editor()->setText(QString::number(kMaxBet));
+        const QRect plate = casino.BetPlates[i]->geometry();
+        const QRect inside = plate.adjusted(kBetPlateRim, kBetPlateRim, -kBetPlateRim, -kBetPlateRim);
+        const QRect text = spin.Editor()->geometry().translated(spin.pos());
+        EXPECT_TRUE(inside.contains(text))
+            << text.x() << "," << text.y() << " " << text.width() << "x" << text.height();
+        const QFontMetrics metrics(spin.Editor()->font());
+        EXPECT_LE(metrics.horizontalAdvance(spin.Editor()->text()), text.width() - 4);
+        EXPECT_LE(metrics.height(), text.height());
+        EXPECT_EQ(shot.pixelColor(plate.left(), plate.center().y()), QColor(128, 64, 64));
+        EXPECT_EQ(shot.pixelColor(plate.center().x(), plate.top()), QColor(128, 64, 64));
+    }
 }
 
 TEST_F(Town, SpellbookBuyAndSellRestoreTheMoneyAndSaveKeepsTheLimits) {

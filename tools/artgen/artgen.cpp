@@ -1,6 +1,7 @@
 // zelluria-artgen: draws every picture the client loads - card illustrations and frames, the
 // battle field and towers, the resource panel, the screen frame, the login textures, the
-// music switch, the player's portrait and the town map with its icons - into the data folder.
+// registration window's parchment, the music switch, the player's portrait and the town map
+// with its icons - into the data folder.
 // The card pictures follow the card files: each illustration shows what its card does.
 // Everything is drawn from fixed seeds, so a run gives the same pictures every time.
 //
@@ -163,7 +164,9 @@ void TowerTop(const std::string& name, const QColor& roof, const QColor& banner)
 }
 
 // Each cell of the resource panel: its hint word, an emblem, and a light plate below for the
-// growth and value figures the screen writes over it.
+// growth and value figures the screen writes over it. Neighbouring cells share a one-pixel
+// border, which leaves the plate room to reach three pixels short of the cell's lower edge:
+// the lowest figure (a value written 66 pixels down an 81-pixel cell) keeps plate below it.
 void ResourcePanel() {
     QImage img = NewImage(261, 265, Qt::black);
     PaintStone(img, img.rect(), 38, QColor(110, 92, 70), 22);
@@ -180,13 +183,17 @@ void ResourcePanel() {
         {176, 8, 81, 81, "Антиатака", 6}, {176, 88, 81, 81, "Вампиризм1", 7}, {176, 168, 81, 89, "Вампиризм2", 8},
     };
     for (const Cell& c : cells) {
-        const QRectF box(c.x + 2, c.y + 2, c.w - 4, c.h - 4);
-        p.setPen(QPen(QColor(60, 40, 20), 2));
-        p.setBrush(QColor(226, 208, 166));
-        p.drawRoundedRect(box, 6, 6);
+        p.fillRect(QRect(c.x, c.y, c.w, c.h), QColor(60, 40, 20));
+    }
+    for (const Cell& c : cells) {
+        // Whole-pixel edges without a pen: every plate pixel is the plate's own colour.
+        p.setPen(Qt::NoPen);
+        p.fillRect(QRect(c.x + 1, c.y + 1, c.w - 2, c.h - 2), QColor(226, 208, 166));
+        p.setBrush(QColor(150, 120, 80));
+        p.drawRoundedRect(QRectF(c.x + 3, c.y + 44, c.w - 6, c.h - 45), 4, 4);
         p.setBrush(QColor(245, 235, 205));
-        p.setPen(QPen(QColor(150, 120, 80), 1));
-        p.drawRoundedRect(QRectF(c.x + 3, c.y + 44, c.w - 6, c.h - 47), 4, 4);
+        p.drawRoundedRect(QRectF(c.x + 4, c.y + 45, c.w - 8, c.h - 47), 3, 3);
+        p.setPen(QPen(QColor(150, 120, 80), 1)); // the emblems draw with the pen they find
         const QRectF icon(c.x + c.w / 2.0 - 13, c.y + 17, 26, 26);
         switch (c.emblem) {
         case 0:
@@ -609,6 +616,20 @@ void LoginPicture() {
     Save(img, "ferstwin.bmp");
 }
 
+// The registration window is too small for the stone frame of the town screens: the same
+// parchment with a thin dark edge, and a pale band under the note on its lower line.
+void RegistrationPicture() {
+    QImage img = NewImage(253, 236, Qt::black);
+    PaintParchment(img, 253, QColor(214, 190, 140));
+    QPainter p(&img);
+    p.fillRect(QRect(0, 192, 253, 13), QColor(245, 235, 205, 200));
+    p.setPen(QColor(90, 60, 30));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRect(0, 0, 252, 235));
+    p.end();
+    Save(img, "registr.bmp");
+}
+
 void Textures() {
     QImage stone = NewImage(256, 256, Qt::black);
     PaintStone(stone, stone.rect(), 256, QColor(128, 128, 124), 32);
@@ -909,6 +930,7 @@ int Run(const std::string& dir, const std::string& sheet) {
     FrameCorners();
     Background();
     LoginPicture();
+    RegistrationPicture();
     Textures();
     MusicSwitch(true);
     MusicSwitch(false);
