@@ -4,16 +4,22 @@
 #include "battle/turncycle.h"
 #include "duel/codec.h"
 
+#include <array>
+#include <cstdint>
+#include <optional>
+
 namespace zel {
 
 void DeliverTurnMessages(HeadlessSide& from, HeadlessSide& to) {
     while (!from.host.outbox.empty()) {
-        const std::string text = std::move(from.host.outbox.front());
+        std::string text = std::move(from.host.outbox.front());
         from.host.outbox.pop_front();
-        if (!text.starts_with(kTurnPrefix)) {
-            continue;
+        std::optional<std::array<std::int32_t, 36>> fields;
+        if (text.starts_with(kTurnPrefix)) {
+            fields = DecodeTurnMessage(text);
         }
-        if (const auto fields = DecodeTurnMessage(text)) {
+        from.host.Recycle(std::move(text));
+        if (fields) {
             ApplyTurnMessage(to.g, *fields);
         }
     }
