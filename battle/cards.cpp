@@ -101,20 +101,34 @@ std::uint32_t Load4(const char* p) {
     return v;
 }
 
-// The first and the last bytes, up to eight of each (overlapping in a short name), and the
-// length: enough to tell apart names of one family, which differ in their last letters, in a
-// few instructions. A hit is confirmed by the whole name anyway.
+// Bytes [0, min(8, n)) and [max(0, n - 8), n) of a name of at least four bytes, as two words
+// made of four-byte loads that overlap where the name is short: a name of 4 to 16 bytes is
+// wholly inside them, and the length picks the offsets without a branch.
+// Offsets min(4, n - 4) and max(0, n - 8) worked out with a mask: compilers turn min and max
+// of these into branches.
+std::int64_t BelowEight(std::size_t n) {
+    return (static_cast<std::int64_t>(n) - 8) >> 63; // all ones when n < 8
+}
+std::uint64_t Head8(const char* p, std::size_t n) {
+    const std::int64_t second = 4 + ((static_cast<std::int64_t>(n) - 8) & BelowEight(n));
+    return Load4(p) | static_cast<std::uint64_t>(Load4(p + second)) << 32;
+}
+std::uint64_t Tail8(const char* p, std::size_t n) {
+    const std::int64_t first = (static_cast<std::int64_t>(n) - 8) & ~BelowEight(n);
+    return Load4(p + first) | static_cast<std::uint64_t>(Load4(p + n - 4)) << 32;
+}
+
+// The first and the last bytes, up to eight of each, and the length: enough to tell apart
+// names of one family, which differ in their last letters, in a few instructions. A hit is
+// confirmed by the whole name anyway.
 std::size_t HashName(const std::string& name) {
     const std::size_t n = name.size();
     const char* p = name.data();
     std::uint64_t head = 0;
     std::uint64_t tail = 0;
-    if (n >= 8) {
-        head = Load8(p);
-        tail = Load8(p + n - 8);
-    } else if (n >= 4) {
-        head = Load4(p);
-        tail = Load4(p + n - 4);
+    if (n >= 4) [[likely]] {
+        head = Head8(p, n);
+        tail = Tail8(p, n);
     } else {
         for (std::size_t i = 0; i < n; ++i) {
             head = head << 8 | static_cast<unsigned char>(p[i]);
@@ -124,11 +138,12 @@ std::size_t HashName(const std::string& name) {
     return static_cast<std::size_t>(h ^ (h >> 29) ^ (h >> 47));
 }
 
-// Exact byte-for-byte equality in a few wide compares (the last one overlapping the one
-// before): card names are short, and the library compare costs more in its call than in its
-// work.
 } // namespace
 
+// Exact byte-for-byte equality in a few wide compares: card names are short, and the library
+// compare costs more in its call than in its work. Names of 4 to 16 bytes, nearly all of them,
+// are compared in two words whatever their length, so that names of mixed lengths do not keep
+// the processor guessing.
 bool SameCardName(const std::string& a, const std::string& b) {
     const std::size_t n = a.size();
     if (n != b.size()) {
@@ -136,16 +151,16 @@ bool SameCardName(const std::string& a, const std::string& b) {
     }
     const char* x = a.data();
     const char* y = b.data();
-    if (n >= 8) {
+    if (n >= 4 && n <= 16) [[likely]] {
+        return ((Head8(x, n) ^ Head8(y, n)) | (Tail8(x, n) ^ Tail8(y, n))) == 0;
+    }
+    if (n > 16) {
         for (std::size_t i = 0; i + 8 < n; i += 8) {
             if (Load8(x + i) != Load8(y + i)) {
                 return false;
             }
         }
         return Load8(x + n - 8) == Load8(y + n - 8);
-    }
-    if (n >= 4) {
-        return Load4(x) == Load4(y) && Load4(x + n - 4) == Load4(y + n - 4);
     }
     for (std::size_t i = 0; i < n; ++i) {
         if (x[i] != y[i]) {
