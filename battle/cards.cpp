@@ -90,12 +90,12 @@ void LoadCardTexts(TCardTexts& texts, const std::string& fileName) {
 namespace {
 
 // Loads of a few bytes that the compiler turns into single moves.
-std::uint64_t Load8(const char* p) {
+[[gnu::always_inline]] inline std::uint64_t Load8(const char* p) {
     std::uint64_t v = 0;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
-std::uint32_t Load4(const char* p) {
+[[gnu::always_inline]] inline std::uint32_t Load4(const char* p) {
     std::uint32_t v = 0;
     std::memcpy(&v, p, sizeof v);
     return v;
@@ -106,14 +106,14 @@ std::uint32_t Load4(const char* p) {
 // wholly inside them, and the length picks the offsets without a branch.
 // Offsets min(4, n - 4) and max(0, n - 8) worked out with a mask: compilers turn min and max
 // of these into branches.
-std::int64_t BelowEight(std::size_t n) {
+[[gnu::always_inline]] inline std::int64_t BelowEight(std::size_t n) {
     return (static_cast<std::int64_t>(n) - 8) >> 63; // all ones when n < 8
 }
-std::uint64_t Head8(const char* p, std::size_t n) {
+[[gnu::always_inline]] inline std::uint64_t Head8(const char* p, std::size_t n) {
     const std::int64_t second = 4 + ((static_cast<std::int64_t>(n) - 8) & BelowEight(n));
     return Load4(p) | static_cast<std::uint64_t>(Load4(p + second)) << 32;
 }
-std::uint64_t Tail8(const char* p, std::size_t n) {
+[[gnu::always_inline]] inline std::uint64_t Tail8(const char* p, std::size_t n) {
     const std::int64_t first = (static_cast<std::int64_t>(n) - 8) & ~BelowEight(n);
     return Load4(p + first) | static_cast<std::uint64_t>(Load4(p + n - 4)) << 32;
 }
@@ -121,7 +121,7 @@ std::uint64_t Tail8(const char* p, std::size_t n) {
 // The first and the last bytes, up to eight of each, and the length: enough to tell apart
 // names of one family, which differ in their last letters, in a few instructions. A hit is
 // confirmed by the whole name anyway.
-std::size_t HashName(const std::string& name) {
+[[gnu::always_inline]] inline std::size_t HashName(const std::string& name) {
     const std::size_t n = name.size();
     const char* p = name.data();
     std::uint64_t head = 0;
@@ -138,13 +138,11 @@ std::size_t HashName(const std::string& name) {
     return static_cast<std::size_t>(h ^ (h >> 29) ^ (h >> 47));
 }
 
-} // namespace
-
 // Exact byte-for-byte equality in a few wide compares: card names are short, and the library
 // compare costs more in its call than in its work. Names of 4 to 16 bytes, nearly all of them,
 // are compared in two words whatever their length, so that names of mixed lengths do not keep
 // the processor guessing.
-bool SameCardName(const std::string& a, const std::string& b) {
+[[gnu::always_inline]] inline bool SameName(const std::string& a, const std::string& b) {
     const std::size_t n = a.size();
     if (n != b.size()) {
         return false;
@@ -168,6 +166,12 @@ bool SameCardName(const std::string& a, const std::string& b) {
         }
     }
     return true;
+}
+
+} // namespace
+
+bool SameCardName(const std::string& a, const std::string& b) {
+    return SameName(a, b);
 }
 
 void CardNameIndex::Build(const std::array<TSvoystvaKart, kCardKinds>& entries) {
@@ -201,7 +205,7 @@ int CardNameIndex::First(const std::array<TSvoystvaKart, kCardKinds>& entries, c
     const auto tag = static_cast<std::uint32_t>(hash >> 32);
     for (std::size_t s = hash & (kSlots - 1); slots_[s] != 0; s = (s + 1) & (kSlots - 1)) {
         const int e = slots_[s] - 1;
-        if (tags_[s] == tag && SameCardName(entries[static_cast<std::size_t>(e)].Name, name)) {
+        if (tags_[s] == tag && SameName(entries[static_cast<std::size_t>(e)].Name, name)) {
             return e;
         }
     }

@@ -43,17 +43,20 @@ void WriteWideField(char* out, std::int32_t value) {
 // Writes the 18 fields of `stats` from `out` on: 54 characters, and a blank after them that
 // the caller overwrites or owns.
 void WriteBlockAndBlank(char* out, const TFighterStats& stats) {
-    for (int i = 0; i < TFighterStats::kCount; ++i, out += kFieldLength) {
-        WriteWideField(out, stats[i]);
+    const auto values = stats.ToArray(); // in order, without the member table of the indexed view
+    for (const std::int32_t value : values) {
+        WriteWideField(out, value);
+        out += kFieldLength;
     }
 }
 
 // Writes the 18 fields of `stats` from `out` on: exactly 54 characters.
 void WriteBlock(char* out, const TFighterStats& stats) {
-    for (int i = 0; i + 1 < TFighterStats::kCount; ++i, out += kFieldLength) {
-        WriteWideField(out, stats[i]);
+    const auto values = stats.ToArray();
+    for (std::size_t i = 0; i + 1 < values.size(); ++i, out += kFieldLength) {
+        WriteWideField(out, values[i]);
     }
-    WriteThreeCharField(out, stats[TFighterStats::kCount - 1]);
+    WriteThreeCharField(out, values.back());
 }
 
 // The common shapes "ddd" and "-dd" without the general conversion; anything else falls back.
@@ -176,13 +179,14 @@ std::optional<TFighterStats> DecodeStartMessage(const std::string& text) {
 }
 
 std::optional<std::array<std::int32_t, 36>> DecodeTurnMessage(const std::string& text) {
-    std::array<std::int32_t, 36> fields{};
-    if (!DecodeFields(text, fields.size(), fields.data())) {
+    // Decoded in place in the result: a simulated duel decodes one every turn.
+    std::optional<std::array<std::int32_t, 36>> fields(std::in_place);
+    if (!DecodeFields(text, fields->size(), fields->data())) {
         return std::nullopt;
     }
     // A tower below zero is taken as zero on receipt, whatever the sender wrote.
-    fields[0] = std::max(fields[0], 0);
-    fields[18] = std::max(fields[18], 0);
+    (*fields)[0] = std::max((*fields)[0], 0);
+    (*fields)[18] = std::max((*fields)[18], 0);
     return fields;
 }
 

@@ -14,10 +14,8 @@ void DeliverTurnMessages(HeadlessSide& from, HeadlessSide& to) {
     while (!from.host.outbox.empty()) {
         std::string text = std::move(from.host.outbox.front());
         from.host.outbox.pop_front();
-        std::optional<std::array<std::int32_t, 36>> fields;
-        if (text.starts_with(kTurnPrefix)) {
-            fields = DecodeTurnMessage(text);
-        }
+        const std::optional<std::array<std::int32_t, 36>> fields =
+            text.starts_with(kTurnPrefix) ? DecodeTurnMessage(text) : std::nullopt;
         from.host.Recycle(std::move(text));
         if (fields) {
             ApplyTurnMessage(to.g, *fields);
