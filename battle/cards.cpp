@@ -121,7 +121,7 @@ namespace {
 // The first and the last bytes, up to eight of each, and the length: enough to tell apart
 // names of one family, which differ in their last letters, in a few instructions. A hit is
 // confirmed by the whole name anyway.
-[[gnu::always_inline]] inline std::size_t HashName(const std::string& name) {
+[[gnu::always_inline]] inline std::uint64_t HashName(const std::string& name) {
     const std::size_t n = name.size();
     const char* p = name.data();
     std::uint64_t head = 0;
@@ -134,8 +134,8 @@ namespace {
             head = head << 8 | static_cast<unsigned char>(p[i]);
         }
     }
-    const std::uint64_t h = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ n;
-    return static_cast<std::size_t>(h ^ (h >> 29) ^ (h >> 47));
+    // Products carry their mixing upwards: the index takes its slot from the top bits.
+    return (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ n;
 }
 
 // Exact byte-for-byte equality in a few wide compares: card names are short, and the library
@@ -182,8 +182,8 @@ void CardNameIndex::Build(const std::array<TSvoystvaKart, kCardKinds>& entries) 
     // behind it, so matches come out in catalogue order.
     for (int e = kCardKinds - 1; e >= 0; --e) {
         const std::string& name = entries[static_cast<std::size_t>(e)].Name;
-        const std::size_t hash = HashName(name);
-        for (std::size_t s = hash & (kSlots - 1);; s = (s + 1) & (kSlots - 1)) {
+        const std::uint64_t hash = HashName(name);
+        for (std::size_t s = SlotOf(hash);; s = (s + 1) & (kSlots - 1)) {
             if (slots_[s] == 0) {
                 slots_[s] = static_cast<std::int8_t>(e + 1);
                 tags_[s] = static_cast<std::uint32_t>(hash >> 32);
@@ -201,9 +201,9 @@ void CardNameIndex::Build(const std::array<TSvoystvaKart, kCardKinds>& entries) 
 }
 
 int CardNameIndex::First(const std::array<TSvoystvaKart, kCardKinds>& entries, const std::string& name) const {
-    const std::size_t hash = HashName(name);
+    const std::uint64_t hash = HashName(name);
     const auto tag = static_cast<std::uint32_t>(hash >> 32);
-    for (std::size_t s = hash & (kSlots - 1); slots_[s] != 0; s = (s + 1) & (kSlots - 1)) {
+    for (std::size_t s = SlotOf(hash); slots_[s] != 0; s = (s + 1) & (kSlots - 1)) {
         const int e = slots_[s] - 1;
         if (tags_[s] == tag && SameName(entries[static_cast<std::size_t>(e)].Name, name)) {
             return e;
