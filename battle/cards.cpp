@@ -90,53 +90,69 @@ void LoadCardTexts(TCardTexts& texts, const std::string& fileName) {
 namespace {
 
 // Loads of a few bytes that the compiler turns into single moves.
-std::uint64_t Load8(const char* p) {
+[[gnu::always_inline]] inline std::uint64_t Load8(const char* p) {
     std::uint64_t v = 0;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
-std::uint32_t Load4(const char* p) {
+[[gnu::always_inline]] inline std::uint32_t Load4(const char* p) {
     std::uint32_t v = 0;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-// The first and the last bytes, up to eight of each (overlapping in a short name), and the
-// length: enough to tell apart names of one family, which differ in their last letters, in a
-// few instructions. A hit is confirmed by the whole name anyway.
-std::size_t HashName(const std::string& name) {
+// Bytes [0, min(8, n)) and [max(0, n - 8), n) of a name of at least four bytes, as two words
+// made of four-byte loads that overlap where the name is short: a name of 4 to 16 bytes is
+// wholly inside them, and the length picks the offsets without a branch.
+// Offsets min(4, n - 4) and max(0, n - 8) worked out with a mask: compilers turn min and max
+// of these into branches.
+[[gnu::always_inline]] inline std::int64_t BelowEight(std::size_t n) {
+    return (static_cast<std::int64_t>(n) - 8) >> 63; // all ones when n < 8
+}
+[[gnu::always_inline]] inline std::uint64_t Head8(const char* p, std::size_t n) {
+    const std::int64_t second = 4 + ((static_cast<std::int64_t>(n) - 8) & BelowEight(n));
+    return Load4(p) | static_cast<std::uint64_t>(Load4(p + second)) << 32;
+}
+[[gnu::always_inline]] inline std::uint64_t Tail8(const char* p, std::size_t n) {
+    const std::int64_t first = (static_cast<std::int64_t>(n) - 8) & ~BelowEight(n);
+    return Load4(p + first) | static_cast<std::uint64_t>(Load4(p + n - 4)) << 32;
+}
+
+// The first and the last bytes, up to eight of each, and the length: enough to tell apart
+// names of one family, which differ in their last letters, in a few instructions. A hit is
+// confirmed by the whole name anyway.
+[[gnu::always_inline]] inline std::uint64_t HashName(const std::string& name) {
     const std::size_t n = name.size();
     const char* p = name.data();
     std::uint64_t head = 0;
     std::uint64_t tail = 0;
-    if (n >= 8) {
-        head = Load8(p);
-        tail = Load8(p + n - 8);
-    } else if (n >= 4) {
-        head = Load4(p);
-        tail = Load4(p + n - 4);
+    if (n >= 4) [[likely]] {
+        head = Head8(p, n);
+        tail = Tail8(p, n);
     } else {
         for (std::size_t i = 0; i < n; ++i) {
             head = head << 8 | static_cast<unsigned char>(p[i]);
         }
     }
-    const std::uint64_t h = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ n;
-    return static_cast<std::size_t>(h ^ (h >> 29) ^ (h >> 47));
+    // Products carry their mixing upwards: the index takes its slot from the top bits.
+    return (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ n;
 }
 
-// Exact byte-for-byte equality in a few wide compares (the last one overlapping the one
-// before): card names are short, and the library compare costs more in its call than in its
-// work.
-} // namespace
-
-bool SameCardName(const std::string& a, const std::string& b) {
+// Exact byte-for-byte equality in a few wide compares: card names are short, and the library
+// compare costs more in its call than in its work. Names of 4 to 16 bytes, nearly all of them,
+// are compared in two words whatever their length, so that names of mixed lengths do not keep
+// the processor guessing.
+[[gnu::always_inline]] inline bool SameName(const std::string& a, const std::string& b) {
     const std::size_t n = a.size();
     if (n != b.size()) {
         return false;
     }
     const char* x = a.data();
     const char* y = b.data();
-    if (n >= 8) {
+    if (n >= 4 && n <= 16) [[likely]] {
+        return ((Head8(x, n) ^ Head8(y, n)) | (Tail8(x, n) ^ Tail8(y, n))) == 0;
+    }
+    if (n > 16) {
         for (std::size_t i = 0; i + 8 < n; i += 8) {
             if (Load8(x + i) != Load8(y + i)) {
                 return false;
@@ -144,15 +160,18 @@ bool SameCardName(const std::string& a, const std::string& b) {
         }
         return Load8(x + n - 8) == Load8(y + n - 8);
     }
-    if (n >= 4) {
-        return Load4(x) == Load4(y) && Load4(x + n - 4) == Load4(y + n - 4);
-    }
     for (std::size_t i = 0; i < n; ++i) {
         if (x[i] != y[i]) {
             return false;
         }
     }
     return true;
+}
+
+} // namespace
+
+bool SameCardName(const std::string& a, const std::string& b) {
+    return SameName(a, b);
 }
 
 void CardNameIndex::Build(const std::array<TSvoystvaKart, kCardKinds>& entries) {
@@ -163,8 +182,8 @@ void CardNameIndex::Build(const std::array<TSvoystvaKart, kCardKinds>& entries) 
     // behind it, so matches come out in catalogue order.
     for (int e = kCardKinds - 1; e >= 0; --e) {
         const std::string& name = entries[static_cast<std::size_t>(e)].Name;
-        const std::size_t hash = HashName(name);
-        for (std::size_t s = hash & (kSlots - 1);; s = (s + 1) & (kSlots - 1)) {
+        const std::uint64_t hash = HashName(name);
+        for (std::size_t s = SlotOf(hash);; s = (s + 1) & (kSlots - 1)) {
             if (slots_[s] == 0) {
                 slots_[s] = static_cast<std::int8_t>(e + 1);
                 tags_[s] = static_cast<std::uint32_t>(hash >> 32);
@@ -182,11 +201,11 @@ void CardNameIndex::Build(const std::array<TSvoystvaKart, kCardKinds>& entries) 
 }
 
 int CardNameIndex::First(const std::array<TSvoystvaKart, kCardKinds>& entries, const std::string& name) const {
-    const std::size_t hash = HashName(name);
+    const std::uint64_t hash = HashName(name);
     const auto tag = static_cast<std::uint32_t>(hash >> 32);
-    for (std::size_t s = hash & (kSlots - 1); slots_[s] != 0; s = (s + 1) & (kSlots - 1)) {
+    for (std::size_t s = SlotOf(hash); slots_[s] != 0; s = (s + 1) & (kSlots - 1)) {
         const int e = slots_[s] - 1;
-        if (tags_[s] == tag && SameCardName(entries[static_cast<std::size_t>(e)].Name, name)) {
+        if (tags_[s] == tag && SameName(entries[static_cast<std::size_t>(e)].Name, name)) {
             return e;
         }
     }

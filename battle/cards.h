@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -48,6 +49,10 @@ class CardNameIndex {
 
   private:
     static constexpr std::size_t kSlots = 256; // a power of two, over four times the entries
+    // The top bits of a name's hash: a product's best-mixed bits.
+    static constexpr std::size_t SlotOf(std::uint64_t hash) {
+        return static_cast<std::size_t>(hash >> (64 - std::countr_zero(kSlots)));
+    }
     std::array<std::int8_t, kSlots> slots_{};  // entry + 1; 0 is an empty slot
     std::array<std::uint32_t, kSlots> tags_{}; // part of the name's hash, to skip most compares
     std::array<std::int8_t, kCardKinds> next_{};

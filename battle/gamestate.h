@@ -89,6 +89,8 @@ struct GameState {
 };
 
 // A uniform integer in [low, high] from the state's one generator.
-int RandomInt(GameState& g, int low, int high);
+inline int RandomInt(GameState& g, int low, int high) {
+    return RandomInt(g.Rng, low, high);
+}
 
 } // namespace zel

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 
 namespace zel {
 
@@ -65,7 +67,7 @@ int MaxPlays(StrategyStrength strength) {
     return kStrategyMaxPlaysPerTurn;
 }
 
-double Evaluate(const Weights& w, const TFighterStats& p, const TFighterStats& o) {
+[[gnu::always_inline]] inline double Evaluate(const Weights& w, const TFighterStats& p, const TFighterStats& o) {
     // The tower checks in the order the outcome applies them.
     switch (JudgeTowers(p, o)) {
     case Outcome::Victory:
@@ -90,10 +92,6 @@ double Evaluate(const Weights& w, const TFighterStats& p, const TFighterStats& o
     return ((towers + store) + (growth + defences)) + (growths + vampirism);
 }
 
-bool EndsTurn(const TSvoystvaKart& card) {
-    return card.TurnMark == "t";
-}
-
 using HandCards = std::array<const TSvoystvaKart*, kHandSize>;
 
 HandCards LookUpHand(const GameState& g) {
@@ -114,18 +112,28 @@ int ChooseGreedy(const GameState& g, const HandCards& cards, const Weights& w) {
     double bestEndingGain = 0.0;
     int leastHarm = 0;
     double leastHarmGain = kCycleTolerance;
-    for (int slot = 1; slot <= kHandSize; ++slot) {
-        const TSvoystvaKart* card = cards[static_cast<std::size_t>(slot - 1)];
-        // A second copy of a card in hand gains what the first did; the first keeps the choice.
-        const auto before = cards.begin() + (slot - 1);
-        if (card == nullptr || std::find(cards.begin(), before, card) != before) {
+    // The slots worth trying, found before any is tried: an affordable card with no copy of it
+    // in an earlier slot (a second copy gains what the first did; the first keeps the choice).
+    // Copies are told by a bit per catalogue entry rather than by comparing pairs.
+    static_assert(kCardKinds <= 64);
+    std::uint64_t seen = 0;
+    unsigned tries = 0;
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const TSvoystvaKart* card = cards[i];
+        if (card == nullptr) {
             continue;
         }
+        const std::uint64_t bit = std::uint64_t{1} << (card - g.CardCatalogue.data());
+        const bool copy = (seen & bit) != 0;
+        seen |= bit;
+        tries |= static_cast<unsigned>(CanAfford(g.PlayerStats, *card) & !copy) << i;
+    }
+    for (; tries != 0; tries &= tries - 1) {
+        const int slot = std::countr_zero(tries) + 1;
+        const TSvoystvaKart* card = cards[static_cast<std::size_t>(slot - 1)];
         TFighterStats p = g.PlayerStats;
         TFighterStats o = g.OpponentStats;
-        if (!ApplyCardToStats(p, o, *card)) {
-            continue;
-        }
+        ApplyCardToStats(p, o, *card);
         const double gain = Evaluate(w, p, o) - now;
         if (gain > leastHarmGain) {
             leastHarmGain = gain;

@@ -50,7 +50,8 @@ void PlayCard(GameState& g, int slot) {
     // A name no entry carries is refused like an unaffordable card, not judged by whatever
     // the previous play left in CardPlayed.
     g.CardPlayed = false;
-    const std::string name = g.Hand[static_cast<std::size_t>(slot - 1)];
+    // The name is read once, before any entry resolves: the hand slot may be redrawn after.
+    const std::string& name = g.Hand[static_cast<std::size_t>(slot - 1)];
     ForEachCardNamed(g.CardCatalogue, name, [&g](const TSvoystvaKart& entry) { ResolveCard(g, entry); });
     if (g.CardPlayed) {
         DrawCard(g, slot);

@@ -8,8 +8,11 @@ namespace zel {
 
 using Random = std::mt19937;
 
-// A uniform integer in [low, high].
-int RandomInt(Random& rng, int low, int high);
+// A uniform integer in [low, high]. Inline: every card drawn in a duel asks for one.
+inline int RandomInt(Random& rng, int low, int high) {
+    std::uniform_int_distribution<int> pick(low, high);
+    return pick(rng);
+}
 
 // Seeds from the system clock, so that every run of the client deals differently.
 void SeedFromClock(Random& rng);

@@ -36,6 +36,8 @@ std::string EncodeField(std::int32_t value);
 
 std::string ComposeStartMessage(const TFighterStats& player);
 std::string ComposeTurnMessage(const TFighterStats& player, const TFighterStats& opponent);
+// The same message written over `out`, whose storage is reused: a side sends one every turn.
+void ComposeTurnMessage(std::string& out, const TFighterStats& player, const TFighterStats& opponent);
 std::string ComposeChatMessage(const std::string& text);
 
 // Decoding reads each field at its fixed place. A text shorter than its layout, or one with a

@@ -19,11 +19,13 @@ template <class Host = BattleHost> class WireHost : public Host {
 
     void QueueStartMessage(const TFighterStats& own) override { wireGame_.OutBuffer = ComposeStartMessage(own); }
     void SendTurnMessage(const TFighterStats& own, const TFighterStats& opponent) override {
-        SendToPeer(ComposeTurnMessage(own, opponent));
+        ComposeTurnMessage(turnText_, own, opponent);
+        SendToPeer(turnText_);
     }
 
   private:
     GameState& wireGame_;
+    std::string turnText_; // kept between turns for its storage
 };
 
 } // namespace zel

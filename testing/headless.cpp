@@ -4,16 +4,20 @@
 #include "battle/turncycle.h"
 #include "duel/codec.h"
 
+#include <array>
+#include <cstdint>
+#include <optional>
+
 namespace zel {
 
 void DeliverTurnMessages(HeadlessSide& from, HeadlessSide& to) {
     while (!from.host.outbox.empty()) {
-        const std::string text = std::move(from.host.outbox.front());
+        std::string text = std::move(from.host.outbox.front());
         from.host.outbox.pop_front();
-        if (!text.starts_with(kTurnPrefix)) {
-            continue;
-        }
-        if (const auto fields = DecodeTurnMessage(text)) {
+        const std::optional<std::array<std::int32_t, 36>> fields =
+            text.starts_with(kTurnPrefix) ? DecodeTurnMessage(text) : std::nullopt;
+        from.host.Recycle(std::move(text));
+        if (fields) {
             ApplyTurnMessage(to.g, *fields);
         }
     }

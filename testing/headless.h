@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zel {
 
@@ -20,9 +21,22 @@ class QueueHost : public WireHost<NullBattleHost> {
     std::deque<std::string> outbox;
     int saves = 0;
     int closes = 0;
-    void SendToPeer(const std::string& text) override { outbox.push_back(text); }
+    void SendToPeer(const std::string& text) override {
+        if (spare_.empty()) {
+            outbox.push_back(text);
+            return;
+        }
+        spare_.back() = text;
+        outbox.push_back(std::move(spare_.back()));
+        spare_.pop_back();
+    }
+    // Hands a delivered text back, so the next send reuses its storage instead of allocating.
+    void Recycle(std::string&& text) { spare_.push_back(std::move(text)); }
     void SaveProfile() override { ++saves; }
     void CloseDuelLink() override { ++closes; }
+
+  private:
+    std::vector<std::string> spare_;
 };
 
 struct HeadlessSide {

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+
 namespace zel {
 namespace {
 
@@ -57,6 +62,46 @@ TEST(Codec, ShortOrNonNumericMessagesAreIgnoredWhole) {
     EXPECT_FALSE(DecodeTurnMessage(bad));
     // A longer text still reads its fields at their fixed places.
     EXPECT_TRUE(DecodeTurnMessage(kTurnExample + "c:hi"));
+}
+
+TEST(Codec, EveryFieldShapeReadsAsTheNumberItSpellsWhereverItStands) {
+    // Digits only, a minus sign, and the rarer shapes a peer may write (blanks, a plus sign)
+    // read alike in the first, a middle and the last field; a field that is no number spoils
+    // the whole message.
+    const std::pair<const char*, std::optional<int>> cases[] = {
+        {"123", 123},          {"007", 7},
+        {"-05", -5},           {"-99", -99},
+        {" 12", 12},           {"  7", 7},
+        {"+12", 12},           {" -5", -5},
+        {"1 2", std::nullopt}, {"- 5", std::nullopt},
+        {"   ", std::nullopt}, {"x12", std::nullopt},
+        {"12-", std::nullopt},
+    };
+    for (const std::size_t field : {0u, 20u, 35u}) {
+        for (const auto& [text, value] : cases) {
+            std::string message = kTurnExample;
+            message.replace(kPrefixLength + field * kFieldLength, kFieldLength, text);
+            const auto fields = DecodeTurnMessage(message);
+            ASSERT_EQ(fields.has_value(), value.has_value()) << "'" << text << "' in field " << field;
+            if (value) {
+                const int expected = field == 0 ? std::max(*value, 0) : *value; // towers read as zero at least
+                EXPECT_EQ((*fields)[field], expected) << "'" << text << "' in field " << field;
+                EXPECT_EQ((*fields)[18], kTurnOpponent.Life);
+            }
+        }
+    }
+}
+
+TEST(Codec, AMessageComposedIntoUsedStorageIsTheSameMessage) {
+    std::string text = kTurnExample + kTurnExample + "c:left over";
+    ComposeTurnMessage(text, kTurnPlayer, kTurnOpponent);
+    EXPECT_EQ(text, kTurnExample);
+    TFighterStats wild;
+    wild.Life = 1000;
+    wild.Vampirism2Growth = -100;
+    ComposeTurnMessage(text, wild, wild);
+    EXPECT_EQ(text, ComposeTurnMessage(wild, wild));
+    EXPECT_EQ(text.substr(kTurnMessageLength - 3), "-99");
 }
 
 TEST(Codec, NegativeTowersInATurnMessageReadAsZero) {
