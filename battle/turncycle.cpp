@@ -91,6 +91,11 @@ void ApplyTurnMessage(GameState& g, const std::array<std::int32_t, 36>& fields) 
 }
 
 void ApplyStartMessage(GameState& g, const TFighterStats& senderStats) {
+    // A start message late enough to find the duel settled (the host won on its first turn
+    // before the opponent's opening arrived) would put back towers the verdict was given on.
+    if (g.BattleOver) {
+        return;
+    }
     g.OpponentStats = senderStats;
 }
 

@@ -254,6 +254,14 @@ TEST_F(TurnCycle, StartMessageChangesOnlyTheOpponentBlock) {
     EXPECT_EQ(g.OpponentStats.AntiAttackGrowth, 1);
     EXPECT_EQ(g.PlayerStats.Life, 9);
     EXPECT_FALSE(g.MyTurn);
+
+    // Arriving after the verdict, it changes nothing: the towers stay as they were judged.
+    g.OpponentStats.Life = 0;
+    CheckOutcome(g);
+    ASSERT_TRUE(g.BattleOver);
+    ApplyStartMessage(g, *stats);
+    EXPECT_EQ(g.OpponentStats.Life, 0);
+    EXPECT_EQ(g.Profile.Wins, 1);
 }
 
 TEST_F(TurnCycle, LeaveAndCityOnlyMoveScreens) {
