@@ -6,6 +6,7 @@
 
 #include "app/scene/titlescene.h"
 #include "app/scene/titlescenerenderer.h"
+#include "testing/processclock.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,20 +20,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 namespace zel {
 namespace {
 
 const QString kData = QStringLiteral(ZEL_DATA_DIR);
 constexpr int kSide = 497;
-
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 void BM_SceneFrame(benchmark::State& state) {
     QSurfaceFormat format;
@@ -97,13 +89,13 @@ void BM_IdleSceneCpu(benchmark::State& state) {
     double percent = 0;
     double framesPerSecond = 0;
     for (auto _ : state) {
-        const double cpuBefore = CpuSeconds();
+        const double cpuBefore = test::ProcessCpuSeconds();
         const int framesBefore = scene->FramesDrawn();
         QElapsedTimer wall;
         wall.start();
         QTest::qWait(static_cast<int>(state.range(0)));
         const double seconds = wall.nsecsElapsed() / 1e9;
-        percent = 100.0 * (CpuSeconds() - cpuBefore) / seconds;
+        percent = 100.0 * (test::ProcessCpuSeconds() - cpuBefore) / seconds;
         framesPerSecond = (scene->FramesDrawn() - framesBefore) / seconds;
         state.SetIterationTime(seconds);
     }

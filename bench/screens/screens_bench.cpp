@@ -8,6 +8,7 @@
 #include "screens/FerstWindow.h"
 #include "screens/Unit1.h"
 #include "support.h"
+#include "testing/processclock.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,8 +20,6 @@
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -178,13 +177,6 @@ int StartupChild() {
     return 0;
 }
 
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 // The client's login screen shown and left alone, as the program shows it: process CPU time
 // over wall time, in percent of one core, every thread counted (llvmpipe draws on several).
 // Run in a child of its own, since the process set-up differs from the benchmarks'.
@@ -218,12 +210,12 @@ int IdleChild() {
     Spin(1500); // past the start-up's own work
     TitleScene* scene = SceneOf(client);
     const int framesBefore = scene ? scene->FramesDrawn() : 0;
-    const double cpuBefore = CpuSeconds();
+    const double cpuBefore = test::ProcessCpuSeconds();
     QElapsedTimer wall;
     wall.start();
     Spin(3000);
     const double seconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
-    const double percent = 100.0 * (CpuSeconds() - cpuBefore) / seconds;
+    const double percent = 100.0 * (test::ProcessCpuSeconds() - cpuBefore) / seconds;
     const double fps = scene ? (scene->FramesDrawn() - framesBefore) / seconds : 0.0;
     std::printf("%.2f %.2f\n", percent, fps);
     return 0;
