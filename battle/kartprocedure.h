@@ -34,7 +34,8 @@ bool CanAfford(const TFighterStats& player, const TSvoystvaKart& card);
 // True for a card marked "t": it ends the turn once resolved.
 inline bool EndsTurn(const TSvoystvaKart& card) {
     // The first character is always there to read: an empty mark holds its terminator.
-    return (card.TurnMark.size() == 1) & (card.TurnMark.c_str()[0] == 't');
+    // One test of both, not two branches.
+    return (static_cast<int>(card.TurnMark.size() == 1) & static_cast<int>(card.TurnMark.c_str()[0] == 't')) != 0;
 }
 
 inline double NearestEven(double x) {
