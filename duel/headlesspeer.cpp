@@ -3,6 +3,7 @@
 #include "battle/strategy.h"
 #include "battle/turncycle.h"
 #include "core/error.h"
+#include "duel/codec.h"
 #include "duel/wirehost.h"
 
 namespace zel {
@@ -39,7 +40,12 @@ HeadlessPeer::HeadlessPeer(quint16 port, AccountHooks account, QObject* parent)
     g_.SetHost(host_.get());
 
     PollLoop::Hooks hooks;
-    hooks.dispatch = [this](const std::string& text) { ProcessPeerText(g_, *view_, text); };
+    hooks.dispatch = [this](const std::string& text) {
+        if (text.starts_with(kStartPrefix) || text.starts_with(kTurnPrefix)) {
+            opponentOpened_ = true;
+        }
+        ProcessPeerText(g_, *view_, text);
+    };
     hooks.showError = [this](const std::string& text) { lastError_ = QString::fromStdString(text); };
     loop_ = new PollLoop(g_, *link_, std::move(hooks), this);
 
@@ -70,6 +76,8 @@ void HeadlessPeer::OnConnected() {
     }
     started_ = true;
     linkLost_ = false;
+    opponentOpened_ = false;
+    sinceConnect_.start();
     try {
         StartBattle(g_);
         winsAtStart_ = g_.Profile.Wins;
@@ -84,8 +92,11 @@ void HeadlessPeer::Step() {
     if (result_ != Result::Running || !started_) {
         return;
     }
-    // Move once the start message has left, so the other side sees it before our first turn.
-    if (g_.MyTurn && !g_.BattleOver && g_.OutBuffer.empty()) {
+    // Move once the start message has left, so the other side sees it before our first turn,
+    // and once the other side's has come: a card played against the stand-in stats would be
+    // undone by that opening when it arrives. A side that never sends one is not waited for long.
+    const bool opponentKnown = opponentOpened_ || sinceConnect_.elapsed() >= kOpeningWaitMs;
+    if (g_.MyTurn && !g_.BattleOver && g_.OutBuffer.empty() && opponentKnown) {
         try {
             PlayStrategyTurn(g_, strength_);
         } catch (const GameError& e) {

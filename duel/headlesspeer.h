@@ -8,6 +8,7 @@
 #include "duel/peerlink.h"
 #include "duel/pollloop.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -20,6 +21,9 @@ class HeadlessPeer : public QObject {
     Q_OBJECT
   public:
     enum class Result { Running, Victory, Defeat, LinkFailed };
+
+    // How long the first move waits for the other side's opening before playing without it.
+    static constexpr int kOpeningWaitMs = 2000;
 
     struct AccountHooks {
         std::function<void(GameState&)> loadDeck;
@@ -61,6 +65,9 @@ class HeadlessPeer : public QObject {
     QTimer playTimer_;
     bool started_ = false;
     bool linkLost_ = false;
+    // Whether the other side's opening (its start message, or a turn that carries it) is in.
+    bool opponentOpened_ = false;
+    QElapsedTimer sinceConnect_;
     int winsAtStart_ = 0;
     StrategyStrength strength_ = kDefaultStrength;
     Result result_ = Result::Running;

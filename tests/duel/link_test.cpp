@@ -10,6 +10,8 @@
 #include "testing/loopback.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHostAddress>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -255,6 +257,56 @@ TEST(HeadlessPeers, DuelOverLoopbackToASettledOutcome) {
         EXPECT_EQ(hostPeer.Link().LinkState(), PeerLink::State::Idle);
         QTest::qWait(50);
         EXPECT_EQ(joinPeer.Link().LinkState(), PeerLink::State::Idle);
+    }
+}
+
+// A headless host waits for its opponent's opening before its first move: a joiner whose start
+// message comes late still finds its own towers in the host's first turn message. One that
+// never sends it is waited for a little while only.
+TEST(HeadlessPeers, TheHostsFirstMoveWaitsForTheOpponentsOpening) {
+    struct Case {
+        const char* name;
+        int openingAfterMs; // -1: never
+    };
+    for (const Case c : {Case{"late opening", 400}, Case{"no opening", -1}}) {
+        SCOPED_TRACE(c.name);
+        HeadlessPeer hostPeer(0, HeadlessPeer::AccountHooks{});
+        GameState& g = hostPeer.State();
+        test::FillFixtureCatalogue(g.CardCatalogue);
+        for (int i = 0; i < kDeckSize; ++i) {
+            g.Deck[static_cast<std::size_t>(i)] = g.CardCatalogue[static_cast<std::size_t>(i % 9)].Name;
+        }
+        g.Profile.BaseStats = PlaceholderOpponentStats();
+        g.Rng.seed(5);
+        ASSERT_TRUE(hostPeer.Host());
+
+        QTcpSocket joiner;
+        joiner.connectToHost(QHostAddress::LocalHost, hostPeer.Link().ListeningPort());
+        ASSERT_TRUE(joiner.waitForConnected(kWaitMs));
+        QElapsedTimer sinceConnect;
+        sinceConnect.start();
+        if (c.openingAfterMs >= 0) {
+            QTest::qWait(c.openingAfterMs);
+            TFighterStats ours = PlaceholderOpponentStats();
+            ours.Life = 99;
+            joiner.write(QByteArray::fromStdString(ComposeStartMessage(ours)));
+        }
+        std::string received;
+        std::size_t at = std::string::npos;
+        while ((at = received.find(kTurnPrefix)) == std::string::npos || received.size() < at + kTurnMessageLength) {
+            // The host runs in this thread: wait with the event loop turning.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return joiner.bytesAvailable() > 0; }, kWaitMs)) << "no first turn";
+            received += joiner.readAll().toStdString();
+        }
+        const auto turn = DecodeTurnMessage(received.substr(at, kTurnMessageLength));
+        ASSERT_TRUE(turn);
+        const std::int32_t ourLifeSeenByHost = (*turn)[TFighterStats::kCount]; // the receiver block's tower
+        if (c.openingAfterMs >= 0) {
+            EXPECT_GT(ourLifeSeenByHost, 40) << "the host played against the stand-in stats";
+        } else {
+            EXPECT_LE(ourLifeSeenByHost, 20);
+            EXPECT_GE(sinceConnect.elapsed(), HeadlessPeer::kOpeningWaitMs - 100);
+        }
     }
 }
 
