@@ -22,7 +22,7 @@ cmake --build build-asan -j"$jobs"
 # the ordinary build only. Mesa's software renderer runs code it compiles at run time, whose
 # allocations the leak check cannot tell from ours: the GL scene runs with every other check on.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions="$PWD/tools/lsan.supp" \
-    ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 900 -E '^(browser_tests|scene_tests_gl)$'
+    ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 900 -E '^(browser_tests|pages_module_tests|scene_tests_gl)$'
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
     ctest --test-dir build-asan --output-on-failure --timeout 900 -R '^scene_tests_gl$'
 

@@ -7,6 +7,12 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+// Linked into a program, the engine sets up the GL context it shares with itself, before the
+// application exists. Loaded later, as here, it must be asked to; this is the call it makes.
+namespace QtWebEngineCore {
+Q_DECL_IMPORT void initialize();
+} // namespace QtWebEngineCore
+
 namespace zel {
 namespace {
 
@@ -60,5 +66,10 @@ class WebEngineView : public PageView {
 } // namespace zel
 
 extern "C" Q_DECL_EXPORT zel::PageView* zel_create_page_view(QWidget* parent, zel::PageLoadHandler onLoad) {
+    static const bool initialized = [] {
+        QtWebEngineCore::initialize();
+        return true;
+    }();
+    Q_UNUSED(initialized);
     return new zel::WebEngineView(parent, std::move(onLoad));
 }
