@@ -171,7 +171,8 @@ void TitleScene::paintEvent(QPaintEvent*) {
     if (frame_.isNull()) {
         PaintStill(painter);
         // The first frame, and OpenGL's start (the slow part), come once the window shows.
-        if (!glReady_ && !glFailed_) {
+        if (!glReady_ && !glFailed_ && !firstFrameAsked_) {
+            firstFrameAsked_ = true;
             QTimer::singleShot(0, this, &TitleScene::DrawFrame);
         }
     } else {

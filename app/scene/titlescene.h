@@ -80,6 +80,7 @@ class TitleScene : public QWidget {
     QImage frame_;
     bool glReady_ = false;
     bool glFailed_ = false;
+    bool firstFrameAsked_ = false; // several paints before the first frame ask for it once
     int framesDrawn_ = 0;
 };
 

@@ -11,7 +11,6 @@
 
 #include "../screens/support.h"
 
-#include <QApplication>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -26,9 +25,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -294,13 +290,3 @@ TEST_F(WebBrowserTest, TheScreensLabelsOpenTheThreePagesReloadAndStop) {
 
 } // namespace
 } // namespace zel
-
-int main(int argc, char** argv) {
-    // The engine's sandbox cannot run as root; tests run as root in CI.
-    if (::geteuid() == 0) {
-        setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-    }
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -6,17 +6,12 @@
 #include "testing/accountserver.h"
 #include "testing/tempdir.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <cstdlib>
 
 namespace zel {
 namespace {
@@ -56,13 +51,3 @@ TEST(PagesModule, AProgramWithoutTheEngineLoadsItAtTheFirstPageAndShowsPages) {
 
 } // namespace
 } // namespace zel
-
-int main(int argc, char** argv) {
-    // The engine's sandbox cannot run as root; tests run as root in CI.
-    if (::geteuid() == 0) {
-        setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-    }
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
